@@ -1,0 +1,2 @@
+// Any PIC file as an SVG picture.
+int main() { return 0; }

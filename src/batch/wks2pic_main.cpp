@@ -1,0 +1,2 @@
+// The batch command: worksheets into PIC files from scripts.
+int main() { return 0; }

@@ -1,0 +1,21 @@
+// The 1 MB real-mode address space: conventional memory, text and graphics video memory.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+constexpr uint32_t AddressSpaceBytes = 1024 * 1024;
+
+uint32_t LinearAddress(uint16_t segment, uint16_t offset);
+uint8_t Peek(uint16_t segment, uint16_t offset);
+void Poke(uint16_t segment, uint16_t offset, uint8_t value);
+uint16_t PeekWord(uint16_t segment, uint16_t offset);
+void PokeWord(uint16_t segment, uint16_t offset, uint16_t value);
+
+// The four EGA planes behind segment A000h (64 KB each); reads and writes of that segment go
+// through the latches, map mask and graphics controller registers.
+constexpr uint32_t EgaPlaneBytes = 64 * 1024;
+uint8_t EgaPlaneByte(int plane, uint16_t offset);
+
+}  // namespace pc

@@ -1,0 +1,18 @@
+// The I/O ports the program touches: CGA/Hercules status, Hercules CRTC/mode/config, EGA.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+uint8_t PortIn(uint16_t port);
+void PortOut(uint16_t port, uint8_t value);
+
+// Register file views for tests and the display snapshot.
+uint8_t HerculesConfig();             // last value written to 3BFh
+uint8_t HerculesModeControl();        // last value written to 3B8h
+uint8_t HerculesCrtcRegister(int index);
+uint8_t EgaGraphicsRegister(int index);   // 3CEh/3CFh, index 0..8
+uint8_t EgaSequencerRegister(int index);  // 3C4h/3C5h, index 0..4
+
+}  // namespace pc

@@ -1,0 +1,32 @@
+// Text and number helpers shared by every room, and the one I/O-error flag.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Every text of the program is a byte string (code page 437) of at most this length.
+constexpr std::size_t MaxTextLength = 240;
+
+extern bool IOError;            // true when the last checked operation failed
+extern std::string SpaceFill;   // 240 blanks, built at start-up; padding comes from here
+
+// IOError := the pending I/O result of the run-time reported an error (reading resets it).
+void CheckIO();
+
+// s cut to at most max characters.
+std::string CutText(const std::string& s, std::size_t max = MaxTextLength);
+
+void UpperCaseText(std::string& s);
+void RemoveBlanks(std::string& s);
+void CleanName(std::string& s);
+void SwapInts(int16_t& a, int16_t& b);
+void OrderPair(int16_t& a, int16_t& b);
+std::string IntToText(int16_t n);
+std::string DropFirstChar(const std::string& s);
+std::string ColumnLetters(int column);
+std::string CellName(int16_t row, int column);
+std::string RepeatChar(char ch, int n);
+std::string PadText(const std::string& s, int width);
+int LastNotChar(const std::string& s, char ch);
+std::string RealToText(double x);
+int16_t SafeRound(double r);
