@@ -1,0 +1,14 @@
+// Code page 437, the PC's character set, to Unicode and back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The glyph the PC shows for a byte; 0 and 255 show as blanks.
+char32_t Cp437ToUnicode(uint8_t byte);
+// A byte string of code page 437 as UTF-8, every byte as its glyph.
+std::string Cp437ToUtf8(const std::string& text);
+// The byte that shows a Unicode character, or -1 when code page 437 has none.
+int UnicodeToCp437(char32_t ch);
+// Appends the UTF-8 encoding of ch.
+void AppendUtf8(std::string& out, char32_t ch);
