@@ -1,0 +1,16 @@
+// The two drawing drivers of a graph (screen and PIC file) and the renderer's top step.
+#pragma once
+
+#include <string>
+
+// Draws CurrentGraph on the current device; the caller has entered graphics and selected
+// the whole page.
+void DrawGraph();
+
+// Draws CurrentGraph on the current DrawDevice; a missing display or missing ranges are
+// refused in the error box.
+void ViewGraph();
+
+// Draws CurrentGraph into the PIC file named after name (at most 240 characters) in the
+// data directory. Afterwards IOError tells whether the file was written.
+void CreateGraphFile(const std::string& name);
