@@ -1,0 +1,275 @@
+// Writes small WKS worksheet files record by record, for test fixtures and examples.
+#include "support/wks_builder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr int SheetColumns = 256;
+constexpr int TitleBytes = 40;
+constexpr int LegendBytes = 20;
+
+// Body offsets of the graph settings.
+constexpr int TypeOffset = 104;
+constexpr int GridOffset = 105;
+constexpr int ScaleFlagsOffset = 106;
+constexpr int LineFormatsOffset = 107;
+constexpr int XScaleModeOffset = 119;
+constexpr int XLowOffset = 120;
+constexpr int XHighOffset = 128;
+constexpr int YScaleModeOffset = 136;
+constexpr int YLowOffset = 137;
+constexpr int YHighOffset = 145;
+constexpr int TitleOffsets[4] = {153, 193, 233, 273};
+constexpr int LegendsOffset = 313;
+constexpr int XFormatOffset = 433;
+constexpr int YFormatOffset = 434;
+constexpr int XDivisionsOffset = 435;
+constexpr int YDivisionsOffset = 436;
+constexpr int RangeBytes = 8;
+
+void PutWord(std::vector<uint8_t>& b, uint16_t w) {
+  b.push_back(static_cast<uint8_t>(w & 0xFF));
+  b.push_back(static_cast<uint8_t>(w >> 8));
+}
+
+void PutWordAt(std::vector<uint8_t>& b, int offset, uint16_t w) {
+  b[offset] = static_cast<uint8_t>(w & 0xFF);
+  b[offset + 1] = static_cast<uint8_t>(w >> 8);
+}
+
+void PutRange(std::vector<uint8_t>& b, int slot, const WksRange& r) {
+  int at = slot * RangeBytes;
+  PutWordAt(b, at, r.FirstColumn);
+  PutWordAt(b, at + 2, r.FirstRow);
+  PutWordAt(b, at + 4, r.LastColumn);
+  PutWordAt(b, at + 6, r.LastRow);
+}
+
+void PutDouble(std::vector<uint8_t>& b, int offset, double v) {
+  std::array<uint8_t, 8> d = DoubleBytes(v);
+  std::memcpy(&b[offset], d.data(), d.size());
+}
+
+// text cut to the field; a shorter text keeps the zero bytes behind it.
+void PutText(std::vector<uint8_t>& b, int offset, int fieldBytes, const std::string& text) {
+  std::size_t n = std::min(text.size(), static_cast<std::size_t>(fieldBytes));
+  std::memcpy(&b[offset], text.data(), n);
+}
+
+// "A".."IV" then a 1-based row number, from position pos; advances pos.
+bool ParseCellName(const std::string& s, std::size_t& pos, WksCell& cell) {
+  int column = 0;
+  int letters = 0;
+  while (pos < s.size() && std::isalpha(static_cast<unsigned char>(s[pos]))) {
+    column = column * 26 + (std::toupper(static_cast<unsigned char>(s[pos])) - 'A' + 1);
+    ++letters;
+    ++pos;
+  }
+  int row = 0;
+  int digits = 0;
+  while (pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos]))) {
+    row = row * 10 + (s[pos] - '0');
+    ++digits;
+    ++pos;
+    if (row > 65536) return false;
+  }
+  if (letters == 0 || letters > 2 || digits == 0 || row == 0 || column > SheetColumns) {
+    return false;
+  }
+  cell.Column = static_cast<uint16_t>(column - 1);
+  cell.Row = static_cast<uint16_t>(row - 1);
+  return true;
+}
+
+WksCell CellFromName(const std::string& name) {
+  WksCell cell(0, 0);
+  std::size_t pos = 0;
+  if (!ParseCellName(name, pos, cell) || pos != name.size()) {
+    throw std::invalid_argument("not a cell name: \"" + name + "\"");
+  }
+  return cell;
+}
+
+}  // namespace
+
+WksCell::WksCell(const char* name) : WksCell(CellFromName(name)) {}
+WksCell::WksCell(const std::string& name) : WksCell(CellFromName(name)) {}
+
+WksRange::WksRange(const char* text) : WksRange(std::string(text)) {}
+
+WksRange::WksRange(const std::string& text) {
+  if (text.empty()) return;
+  WksCell first(0, 0);
+  std::size_t pos = 0;
+  bool ok = ParseCellName(text, pos, first);
+  WksCell last = first;
+  if (ok && pos < text.size()) {
+    if (text[pos] != '.') ok = false;
+    while (ok && pos < text.size() && text[pos] == '.') ++pos;
+    ok = ok && ParseCellName(text, pos, last) && pos == text.size();
+  }
+  if (!ok) throw std::invalid_argument("not a range: \"" + text + "\"");
+  FirstColumn = first.Column;
+  FirstRow = first.Row;
+  LastColumn = last.Column;
+  LastRow = last.Row;
+}
+
+GraphSpec& GraphSpec::ManualX(double low, double high) {
+  XScaleMode = 1;
+  XLow = low;
+  XHigh = high;
+  return *this;
+}
+
+GraphSpec& GraphSpec::ManualY(double low, double high) {
+  YScaleMode = 1;
+  YLow = low;
+  YHigh = high;
+  return *this;
+}
+
+std::array<uint8_t, 8> DoubleBytes(double value) {
+  std::array<uint8_t, 8> b{};
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(bits >> (8 * i));
+  return b;
+}
+
+std::vector<uint8_t> GraphBody(const GraphSpec& spec) {
+  std::vector<uint8_t> b(FullGraphBodyLength, 0);
+  PutRange(b, 0, spec.X);
+  for (int k = 0; k < 6; ++k) {
+    PutRange(b, 1 + k, spec.Series[k]);
+    PutRange(b, 7 + k, spec.DataLabels[k]);
+  }
+  b[TypeOffset] = spec.Type;
+  b[GridOffset] = spec.GridLines;
+  b[ScaleFlagsOffset] = spec.ScaleFlags;
+  for (int k = 0; k < 6; ++k) b[LineFormatsOffset + k] = spec.LineFormats[k];
+  b[XScaleModeOffset] = spec.XScaleMode;
+  PutDouble(b, XLowOffset, spec.XLow);
+  PutDouble(b, XHighOffset, spec.XHigh);
+  b[YScaleModeOffset] = spec.YScaleMode;
+  PutDouble(b, YLowOffset, spec.YLow);
+  PutDouble(b, YHighOffset, spec.YHigh);
+  const std::string* titles[4] = {&spec.Title1, &spec.Title2, &spec.XTitle, &spec.YTitle};
+  for (int n = 0; n < 4; ++n) PutText(b, TitleOffsets[n], TitleBytes, *titles[n]);
+  for (int k = 0; k < 6; ++k) PutText(b, LegendsOffset + k * LegendBytes, LegendBytes, spec.Legends[k]);
+  b[XFormatOffset] = spec.XFormat;
+  b[YFormatOffset] = spec.YFormat;
+  b[XDivisionsOffset] = spec.XDivisions;
+  b[YDivisionsOffset] = spec.YDivisions;
+  b.resize(spec.BodyLength > 0 ? static_cast<std::size_t>(spec.BodyLength) : 0, 0);
+  for (const auto& [offset, value] : spec.Patches) {
+    if (offset >= 0 && static_cast<std::size_t>(offset) < b.size()) b[offset] = value;
+  }
+  return b;
+}
+
+void WksBuilder::Word(uint16_t w) { PutWord(bytes_, w); }
+
+void WksBuilder::Append(const std::vector<uint8_t>& b) {
+  bytes_.insert(bytes_.end(), b.begin(), b.end());
+}
+
+WksBuilder& WksBuilder::Raw(uint16_t opcode, const std::vector<uint8_t>& body) {
+  return RawWithLength(opcode, static_cast<int16_t>(body.size()), body);
+}
+
+WksBuilder& WksBuilder::RawWithLength(uint16_t opcode, int16_t length,
+                                      const std::vector<uint8_t>& body) {
+  Word(opcode);
+  Word(static_cast<uint16_t>(length));
+  Append(body);
+  return *this;
+}
+
+WksBuilder& WksBuilder::RawBytes(const std::vector<uint8_t>& bytes) {
+  Append(bytes);
+  return *this;
+}
+
+WksBuilder& WksBuilder::Zeros(std::size_t count) {
+  bytes_.insert(bytes_.end(), count, 0);
+  return *this;
+}
+
+WksBuilder& WksBuilder::Bof(uint16_t version) {
+  std::vector<uint8_t> body;
+  PutWord(body, version);
+  return Raw(wks_opcode::Bof, body);
+}
+
+WksBuilder& WksBuilder::Eof() { return Raw(wks_opcode::Eof, {}); }
+
+namespace {
+
+std::vector<uint8_t> CellHeaderBytes(WksCell cell, uint8_t format) {
+  std::vector<uint8_t> b{format};
+  PutWord(b, cell.Column);
+  PutWord(b, cell.Row);
+  return b;
+}
+
+}  // namespace
+
+WksBuilder& WksBuilder::Blank(WksCell cell, uint8_t format) {
+  return Raw(wks_opcode::Blank, CellHeaderBytes(cell, format));
+}
+
+WksBuilder& WksBuilder::Integer(WksCell cell, int16_t value, uint8_t format) {
+  std::vector<uint8_t> b = CellHeaderBytes(cell, format);
+  PutWord(b, static_cast<uint16_t>(value));
+  return Raw(wks_opcode::Integer, b);
+}
+
+WksBuilder& WksBuilder::Number(WksCell cell, double value, uint8_t format) {
+  std::vector<uint8_t> b = CellHeaderBytes(cell, format);
+  std::array<uint8_t, 8> d = DoubleBytes(value);
+  b.insert(b.end(), d.begin(), d.end());
+  return Raw(wks_opcode::Number, b);
+}
+
+WksBuilder& WksBuilder::Label(WksCell cell, const std::string& text, uint8_t format) {
+  std::vector<uint8_t> b = CellHeaderBytes(cell, format);
+  b.insert(b.end(), text.begin(), text.end());
+  b.push_back(0);
+  return Raw(wks_opcode::Label, b);
+}
+
+WksBuilder& WksBuilder::Formula(WksCell cell, double value, const std::vector<uint8_t>& code,
+                                uint8_t format) {
+  std::vector<uint8_t> b = CellHeaderBytes(cell, format);
+  std::array<uint8_t, 8> d = DoubleBytes(value);
+  b.insert(b.end(), d.begin(), d.end());
+  PutWord(b, static_cast<uint16_t>(code.size()));
+  b.insert(b.end(), code.begin(), code.end());
+  return Raw(wks_opcode::Formula, b);
+}
+
+WksBuilder& WksBuilder::Graph(const GraphSpec& spec) {
+  return Raw(wks_opcode::Graph, GraphBody(spec));
+}
+
+WksBuilder& WksBuilder::NamedGraph(const std::string& name, const GraphSpec& spec) {
+  std::vector<uint8_t> b(GraphNameFieldBytes, 0);
+  std::memcpy(b.data(), name.data(), std::min(name.size(), b.size()));
+  std::vector<uint8_t> body = GraphBody(spec);
+  b.insert(b.end(), body.begin(), body.end());
+  return Raw(wks_opcode::NamedGraph, b);
+}
+
+bool WksBuilder::WriteTo(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(bytes_.data()),
+            static_cast<std::streamsize>(bytes_.size()));
+  return static_cast<bool>(out);
+}

@@ -1,0 +1,67 @@
+// Loads a worksheet made with the WKS builder into a freshly powered-on machine.
+#include "support/worksheet_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "gfx/device.h"
+#include "pc/dos.h"
+#include "pc/heap.h"
+#include "pc/machine.h"
+#include "shell/settings.h"
+#include "support/test_paths.h"
+#include "tui/console.h"
+#include "util/text_helpers.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/record_reader.h"
+
+namespace {
+
+constexpr uint8_t NoKey = 0;
+
+// A scratch directory named after the running test (or a fixed one outside a test).
+std::string ScratchForRunningTest() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (info == nullptr) return ScratchDirectory("worksheet_fixture");
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';  // parameterised tests
+  }
+  return ScratchDirectory("worksheet_fixture/" + name);
+}
+
+}  // namespace
+
+std::string StartMachineForTest(host::Host* host) {
+  std::string dir = ScratchForRunningTest();
+  pc::Config config;
+  config.CurrentDirectory = dir;
+  config.Host = host;
+  pc::Reset(config);
+  ResetSettings();
+  ResetTextHelpers();
+  ResetConsole();
+  ResetDevice();
+  HeapMark = pc::HeapMark();
+  StartFreeMemory = pc::HeapFreeBytes() == 0 ? 1.0 : static_cast<double>(pc::HeapFreeBytes());
+  DataDirectory = pc::DosCurrentDirectory();
+  if (DataDirectory.empty() || DataDirectory.back() != '\\') DataDirectory += '\\';
+  ResetWorksheet();
+  return dir;
+}
+
+void ReadWorksheetForTest(const WksBuilder& sheet, const std::string& fileName) {
+  WorksheetName = fileName;
+  WorksheetPath = DataDirectory + fileName;
+  std::string hostPath = pc::CurrentConfig().CurrentDirectory + "/" + fileName;
+  EXPECT_TRUE(sheet.WriteTo(hostPath)) << "cannot write " << hostPath;
+  LastErrorText = "Disk Error";
+  LastKey = NoKey;
+  ReadWorksheet();
+}
+
+std::string LoadWorksheetForTest(const WksBuilder& sheet, host::Host* host,
+                                 const std::string& fileName) {
+  std::string dir = StartMachineForTest(host);
+  ReadWorksheetForTest(sheet, fileName);
+  return dir;
+}
