@@ -10,6 +10,9 @@ constexpr std::size_t MaxTextLength = 240;
 extern bool IOError;            // true when the last checked operation failed
 extern std::string SpaceFill;   // 240 blanks, built at start-up; padding comes from here
 
+// IOError false and SpaceFill full of blanks again (tests).
+void ResetTextHelpers();
+
 // IOError := the pending I/O result of the run-time reported an error (reading resets it).
 void CheckIO();
 

@@ -1,0 +1,175 @@
+// Text and number helpers shared by every room, and the one I/O-error flag.
+#include "util/text_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/dos.h"
+#include "util/real48.h"
+
+bool IOError = false;
+std::string SpaceFill(MaxTextLength, ' ');
+
+namespace {
+
+constexpr int LettersPerColumnDigit = 26;
+constexpr double PlainUpperLimit = 1000000.0;
+constexpr double PlainLowerLimit = 1E-6;  // compared as the nearest Real48 holds it
+constexpr int PlainSignificantDigits = 11;
+constexpr int PlainDecimals = 11;
+constexpr int ScientificSignificantDigits = 10;
+constexpr int ExponentPartLength = 4;  // "E+06"
+constexpr double SafeRoundLimit = 32767.0;
+
+// The decimal digits of |x| (x finite, not 0) rounded half away from zero to count
+// significant digits; exponent is that of the first digit (x = d.ddd * 10^exponent).
+std::string RoundedDigits(double x, int count, int& exponent) {
+  // 60 digits hold the exact decimal expansion of every value the program keeps.
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%.60e", std::fabs(x));
+  std::string text(buffer);
+  std::size_t e = text.find('e');
+  exponent = std::atoi(text.c_str() + e + 1);
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  bool roundUp = digits[count] >= '5';
+  digits.resize(count);
+  if (roundUp) {
+    int i = count - 1;
+    while (i >= 0 && digits[i] == '9') {
+      digits[i] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    }
+  }
+  return digits;
+}
+
+void DropTrailing(std::string& s, char ch) {
+  while (!s.empty() && s.back() == ch) s.pop_back();
+}
+
+std::string ScientificText(double x) {
+  int exponent = 0;
+  std::string digits = RoundedDigits(x, ScientificSignificantDigits, exponent);
+  std::string mantissa = (x < 0 ? "-" : " ") + digits.substr(0, 1) + "." + digits.substr(1);
+  char exponentPart[16];
+  std::snprintf(exponentPart, sizeof exponentPart, "E%c%02d", exponent < 0 ? '-' : '+',
+                std::abs(exponent));
+  DropTrailing(mantissa, '0');
+  DropTrailing(mantissa, '.');
+  return mantissa + exponentPart;
+}
+
+std::string PlainText(double x) {
+  int exponent = 0;
+  std::string digits = RoundedDigits(x, PlainSignificantDigits, exponent);
+  // Fewer digits when 11 decimals end before the 11th significant digit.
+  int kept = std::min(PlainSignificantDigits, exponent + 1 + PlainDecimals);
+  if (kept < PlainSignificantDigits) digits = RoundedDigits(x, kept, exponent);
+  std::string whole;
+  std::string fraction;
+  if (exponent >= 0) {
+    whole = digits.substr(0, std::min<std::size_t>(exponent + 1, digits.size()));
+    whole.resize(exponent + 1, '0');
+    if (static_cast<std::size_t>(exponent + 1) < digits.size()) fraction = digits.substr(exponent + 1);
+  } else {
+    whole = "0";
+    fraction = std::string(-exponent - 1, '0') + digits;
+  }
+  std::string text = (x < 0 ? "-" : "") + whole + "." + fraction;
+  DropTrailing(text, '0');
+  DropTrailing(text, '.');
+  return text;
+}
+
+}  // namespace
+
+void ResetTextHelpers() {
+  IOError = false;
+  SpaceFill.assign(MaxTextLength, ' ');
+}
+
+void CheckIO() { IOError = pc::TakeIOResult() != 0; }
+
+std::string CutText(const std::string& s, std::size_t max) {
+  return s.size() > max ? s.substr(0, max) : s;
+}
+
+void UpperCaseText(std::string& s) {
+  for (char& ch : s) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+}
+
+void RemoveBlanks(std::string& s) { s.erase(std::remove(s.begin(), s.end(), ' '), s.end()); }
+
+void CleanName(std::string& s) {
+  RemoveBlanks(s);
+  UpperCaseText(s);
+}
+
+void SwapInts(int16_t& a, int16_t& b) { std::swap(a, b); }
+
+void OrderPair(int16_t& a, int16_t& b) {
+  if (a > b) SwapInts(a, b);
+}
+
+std::string IntToText(int16_t n) { return std::to_string(n); }
+
+std::string DropFirstChar(const std::string& s) { return s.empty() ? s : s.substr(1); }
+
+std::string ColumnLetters(int column) {
+  int q = column / LettersPerColumnDigit;
+  int r = column % LettersPerColumnDigit;
+  std::string s;
+  if (q != 0) s += static_cast<char>(64 + q);
+  s += static_cast<char>(65 + r);
+  return s;
+}
+
+std::string CellName(int16_t row, int column) {
+  return ColumnLetters(column) + IntToText(static_cast<int16_t>(row + 1));
+}
+
+std::string RepeatChar(char ch, int n) {
+  return std::string(std::clamp(n, 0, static_cast<int>(MaxTextLength)), ch);
+}
+
+std::string PadText(const std::string& s, int width) {
+  std::size_t field = static_cast<std::size_t>(std::abs(static_cast<long long>(width)));
+  if (s.size() > field) return CutText(s.substr(0, field));
+  std::size_t count = field - s.size();
+  std::string padding = SpaceFill.substr(0, count);
+  padding.resize(count, ' ');
+  return CutText(width >= 0 ? s + padding : padding + s);
+}
+
+int LastNotChar(const std::string& s, char ch) {
+  int i = static_cast<int>(s.size());
+  while (i > 0 && s[i - 1] == ch) --i;
+  return i;
+}
+
+std::string RealToText(double x) {
+  // The argument is a 6-byte real: anything else (NaN, infinities) becomes one first.
+  x = NearestReal48(x);
+  double magnitude = std::fabs(x);
+  if (magnitude > PlainUpperLimit || magnitude < NearestReal48(PlainLowerLimit)) {
+    if (x == 0) return "0";
+    return ScientificText(x);
+  }
+  return PlainText(x);
+}
+
+int16_t SafeRound(double r) {
+  if (!(std::fabs(r) < SafeRoundLimit)) return 0;
+  return static_cast<int16_t>(std::round(r));
+}
