@@ -1,0 +1,86 @@
+// The two drawing drivers of a graph (screen and PIC file) and the renderer's top step.
+#include "render/draw_graph.h"
+
+#include <cstdint>
+
+#include "gfx/device.h"
+#include "gfx/pic_writer.h"
+#include "pc/bios.h"
+#include "pc/speaker.h"
+#include "render/scales.h"
+#include "render/series.h"
+#include "render/titles.h"
+#include "tui/message_box.h"
+#include "util/text_helpers.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/graph_def.h"
+
+namespace {
+
+constexpr int SeriesCountMax = 6;
+constexpr uint8_t FormatCodeBits = 0x7F;
+constexpr uint8_t GeneralFormat = 0x71;
+constexpr uint8_t AxisGeneralFormat = 0x82;  // fixed, 2 decimals
+constexpr int16_t ScreenCodeWithoutMode = 3;  // planar memory, no video mode set
+constexpr uint8_t ColourTextMode = 3;
+constexpr uint16_t TextModePauseMs = 200;
+
+void ReplaceGeneralFormat(int offset) {
+  uint8_t& format = GraphByte(CurrentGraph, offset);
+  if ((format & FormatCodeBits) == GeneralFormat) format = AxisGeneralFormat;
+}
+
+int16_t CountSeries() {
+  int16_t count = 0;
+  for (int k = 1; k <= SeriesCountMax; ++k) {
+    if (IsRangeDefined(SeriesRange(CurrentGraph, k))) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+void DrawGraph() {
+  SetLogAxes(GraphByte(CurrentGraph, graph_offset::ScaleFlags));
+  ComputeScales();
+  DrawTitlesAndLegends();
+  DrawFrameAndAxes();
+  DrawSeries();
+}
+
+void ViewGraph() {
+  if (DrawDevice == NoDevice) {
+    ErrorBox("Invalid Monitor, Graphics disabled");
+    return;
+  }
+  PatternCode = SolidPattern;
+  uint8_t keptX = GraphByte(CurrentGraph, graph_offset::XDivisions);
+  uint8_t keptY = GraphByte(CurrentGraph, graph_offset::YDivisions);
+  SeriesCount = CountSeries();
+  if (IsRangeDefined(XRange(CurrentGraph)) && SeriesCount > 0) {
+    SetDrawColor(2);
+    ReplaceGeneralFormat(graph_offset::XFormat);
+    ReplaceGeneralFormat(graph_offset::YFormat);
+    EnterGraphics();
+    SelectViewport(false);
+    DrawGraph();
+    if (DrawDevice != ScreenCodeWithoutMode && DrawDevice != PicDevice) {
+      WaitForKey();
+      pc::BiosSetVideoMode(ColourTextMode);
+      pc::Delay(TextModePauseMs);
+    }
+  } else {
+    ErrorBox("Define x-y ranges");
+  }
+  GraphByte(CurrentGraph, graph_offset::XDivisions) = keptX;
+  GraphByte(CurrentGraph, graph_offset::YDivisions) = keptY;
+}
+
+void CreateGraphFile(const std::string& name) {
+  int16_t keptDevice = DrawDevice;
+  DrawDevice = PicDevice;
+  OpenPicFile(name);
+  if (!IOError) ViewGraph();
+  ClosePicFile();
+  DrawDevice = keptDevice;
+}

@@ -1,0 +1,70 @@
+// Pie graph: one slice per valid point of series A, moved out by the offsets of the others.
+#include "render/pie.h"
+
+#include <cmath>
+#include <string>
+
+#include "gfx/device.h"
+#include "render/number_format.h"
+#include "render/scales.h"
+#include "render/series.h"
+#include "render/titles.h"
+#include "util/real48.h"
+#include "util/text_helpers.h"
+#include "worksheet/graph_def.h"
+
+const double TwoPi = NearestReal48(6.28318531);
+double SliceEnd = 0;
+
+namespace {
+
+constexpr uint8_t FirstSlicePattern = 0x86;  // slice at position i: pattern 0x86 + i mod 6
+constexpr int SliceKinds = 6;
+constexpr int16_t RadiusMargin = 50;
+constexpr int16_t LabelGap = 10;  // between the rim and a slice's label
+constexpr int16_t PulledOut = 1;  // offset value meaning "a quarter radius out"
+constexpr int16_t TextStep = 8;
+constexpr uint8_t ShareWidth = 7;
+
+bool IsStoredSlice(int i) { return i >= 1 && i < PointStorePositions; }
+
+void DrawSlice(int i, double y, const CellRec* xCell) {
+  int s = i % SliceKinds;
+  PatternCode = static_cast<uint8_t>(FirstSlicePattern + s);
+  SetDrawColor(s + 1);
+  double start = SliceEnd;
+  double f = NearestReal48(y / PieTotal);
+  SliceEnd = NearestReal48(f * TwoPi + start);
+  double mid = NearestReal48((start + SliceEnd) / 2);
+  SectorRadius = static_cast<int16_t>(PlotWidth / 3 - RadiusMargin);
+  std::string text = CellText(xCell);
+  int16_t e = IsStoredSlice(i) ? PointStore[i] : 0;
+  if (e == PulledOut) e = static_cast<int16_t>(SectorRadius / 4);
+  int16_t reach = static_cast<int16_t>(SectorRadius + e + LabelGap);
+  int16_t lx = SafeRound(PlotCentreX + std::cos(mid) * reach);
+  int16_t ly = SafeRound(PlotCentreY + std::sin(mid) * reach / AspectRatio);
+  int16_t ox = SafeRound(std::cos(mid) * e);
+  int16_t oy = SafeRound(std::sin(mid) * e / AspectRatio);
+  DrawSector(static_cast<int16_t>(PlotCentreX + ox), static_cast<int16_t>(PlotCentreY + oy), start,
+             SliceEnd);
+  text = CutText(text + " " +
+                 FormatValue(f, ShareWidth, GraphByte(CurrentGraph, graph_offset::YFormat)));
+  if (lx < PlotCentreX) lx = static_cast<int16_t>(lx - static_cast<int>(text.size()) * CharWidth);
+  DrawTextH(text, lx, ly, TextStep);
+}
+
+}  // namespace
+
+void ResetPie() { SliceEnd = 0; }
+
+void StartPie() { SliceEnd = 0; }
+
+void DrawPiePoint(int k, int i, double y, const CellRec* xCell) {
+  if (k > 1) {
+    if (IsStoredSlice(i)) PointStore[i] = SafeRound(y);
+    return;
+  }
+  // Without a total no point has a share, so a pie over values summing to 0 has no slices.
+  if (PieTotal == 0) return;
+  DrawSlice(i, y, xCell);
+}

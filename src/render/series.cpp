@@ -1,0 +1,134 @@
+// Series plotting and line graphs: the walk over the X range and the series ranges.
+#include "render/series.h"
+
+#include <algorithm>
+
+#include "gfx/device.h"
+#include "render/bars.h"
+#include "render/pie.h"
+#include "render/scales.h"
+#include "render/titles.h"
+#include "util/real48.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/graph_def.h"
+
+int16_t PointStore[PointStorePositions + 1] = {};
+int16_t SeriesCount = 0;
+
+namespace {
+
+constexpr int SeriesCountMax = 6;
+constexpr uint8_t NumericLineType = 0;  // the graph types of the line family
+constexpr uint8_t CategoryLineType = 4;
+constexpr uint8_t ConnectBit = 0x01;
+constexpr uint8_t MarkerBit = 0x02;
+constexpr uint8_t DropLineBit = 0x04;
+const double FirstCentre = NearestReal48(0.5);  // category x before the first position
+
+// The walk's view of one cell: none for addresses off the sheet.
+const CellRec* CellAt(int row, int column) {
+  if (row < 0 || row > MaxRow || column < 0 || column > MaxColumn) return nullptr;
+  return FindCell(static_cast<int16_t>(row), static_cast<int16_t>(column));
+}
+
+bool IsStoredPosition(int i) { return i >= 1 && i <= PointStorePositions; }
+
+// One series walked against the X range.
+struct SeriesWalk {
+  int K = 0;                 // series 1 (A) .. 6 (F)
+  uint8_t Format = 0;        // its LineFormats byte
+  RangeCoords Corners{};     // of the series range
+  int16_t ZeroY = 0;         // plot-area y of the value 0
+  double X = 0;              // running category centre
+  bool FirstPoint = true;    // the next valid point starts a new line
+  int16_t PreviousX = 0;     // previous point drawn
+  int16_t PreviousY = 0;
+};
+
+void DrawValidPoint(SeriesWalk& walk, int i, const CellRec* xCell, const CellRec* seriesCell,
+                    bool firstSeries) {
+  double y = seriesCell->CellValue;
+  PlotPoint p;
+  if (IsNumericX) {
+    walk.X = xCell->CellValue;
+    p = WorldToPlot(walk.X, y);
+  }
+  if (HasCategoryAxis) {
+    p = WorldToPlot(walk.X, y);
+    if (firstSeries) DrawCategoryLabel(xCell, p.X);
+  }
+  uint8_t type = GraphByte(CurrentGraph, graph_offset::GraphType);
+  if (IsBarGraph) {
+    DrawBar(walk.K, i, p.X, p.Y, walk.ZeroY);
+  } else if (IsPie) {
+    DrawPiePoint(walk.K, i, y, xCell);
+  } else if (type == NumericLineType || type == CategoryLineType) {
+    DrawLinePoint(walk.K, i, p.X, p.Y, walk.Format, walk.FirstPoint, firstSeries, walk.PreviousX,
+                  walk.PreviousY);
+    walk.PreviousX = p.X;
+    walk.PreviousY = p.Y;
+  }
+  walk.FirstPoint = false;
+}
+
+void DrawOneSeries(int k, bool firstSeries) {
+  SeriesWalk walk;
+  walk.K = k;
+  walk.Format = LineFormat(CurrentGraph, k);
+  walk.Corners = RangeCorners(SeriesRange(CurrentGraph, k));
+  walk.ZeroY = WorldToPlot(XMin, 0).Y;
+  StartPie();
+  walk.X = FirstCentre;
+  RangeCoords xc = RangeCorners(XRange(CurrentGraph));
+  int i = 0;
+  int sc = walk.Corners.FirstColumn;
+  for (int column = xc.FirstColumn; column <= xc.LastColumn; ++column) {
+    int sr = walk.Corners.FirstRow;
+    for (int row = xc.FirstRow; row <= xc.LastRow; ++row) {
+      const CellRec* xCell = CellAt(row, column);
+      const CellRec* seriesCell = CellAt(sr, sc);
+      PatternCode = SolidPattern;
+      ++i;
+      if (sr <= walk.Corners.LastRow && sc <= walk.Corners.LastColumn) {
+        walk.X = NearestReal48(walk.X + 1);
+        if (xCell != nullptr && IsNumericCell(seriesCell)) {
+          DrawValidPoint(walk, i, xCell, seriesCell, firstSeries);
+        } else {
+          walk.FirstPoint = true;
+        }
+      }
+      ++sr;
+    }
+    ++sc;
+  }
+}
+
+}  // namespace
+
+void ResetSeries() {
+  std::fill(std::begin(PointStore), std::end(PointStore), 0);
+  SeriesCount = 0;
+}
+
+void DrawLinePoint(int k, int i, int16_t px, int16_t py, uint8_t format, bool firstPoint,
+                   bool firstSeries, int16_t previousX, int16_t previousY) {
+  if (format & MarkerBit) DrawMarker(k, px, py);
+  if ((format & ConnectBit) && !firstPoint) DrawLine(previousX, previousY, px, py);
+  if ((format & DropLineBit) && !firstSeries && IsStoredPosition(i)) {
+    DrawLine(px, PointStore[i], px, py);
+  }
+  if (IsStoredPosition(i)) PointStore[i] = py;
+}
+
+void DrawSeries() {
+  std::fill(std::begin(PointStore), std::end(PointStore), 0);
+  PrepareBars();
+  bool firstSeries = true;
+  for (int k = SeriesCountMax; k >= 1; --k) {
+    SetDrawColor(k);
+    if (!IsRangeDefined(SeriesRange(CurrentGraph, k))) continue;
+    if (IsRangeDefined(XRange(CurrentGraph))) DrawOneSeries(k, firstSeries);
+    if (!IsStacked) BarSlot = static_cast<int16_t>(BarSlot - 1);
+    firstSeries = false;
+  }
+}

@@ -1,0 +1,148 @@
+// Titles, legends and category labels: the texts of a graph and where they stand on the page.
+#include "render/titles.h"
+
+#include <cctype>
+
+#include "gfx/device.h"
+#include "render/bars.h"
+#include "render/number_format.h"
+#include "render/scales.h"
+#include "util/text_helpers.h"
+#include "worksheet/graph_def.h"
+
+namespace {
+
+constexpr int16_t TextStep = 8;    // character advance of normal text
+constexpr uint8_t CellWidth = 7;   // FormatValue field width of cell texts
+constexpr char ReferenceMark = '\\';
+constexpr int MaxColumnLetters = 2;
+constexpr int MaxRowDigits = 4;
+constexpr int SeriesCountMax = 6;
+constexpr int16_t ScreenCodeWithoutMode = 3;  // planar memory, no video mode set
+
+// Worksheet row and column of a cell name such as "B12" (case ignored); false for any
+// text that is not exactly one cell name on the sheet.
+bool ParseCellName(const std::string& name, int16_t& row, int16_t& column) {
+  std::size_t pos = 0;
+  int col = 0;
+  while (pos < name.size() && std::isalpha(static_cast<unsigned char>(name[pos]))) {
+    if (pos == MaxColumnLetters) return false;
+    col = col * 26 + (std::toupper(static_cast<unsigned char>(name[pos])) - 'A' + 1);
+    ++pos;
+  }
+  if (pos == 0) return false;
+  std::size_t digitsStart = pos;
+  int number = 0;
+  while (pos < name.size() && std::isdigit(static_cast<unsigned char>(name[pos]))) {
+    if (pos - digitsStart == MaxRowDigits) return false;
+    number = number * 10 + (name[pos] - '0');
+    ++pos;
+  }
+  if (pos == digitsStart || pos != name.size()) return false;
+  row = static_cast<int16_t>(number - 1);
+  column = static_cast<int16_t>(col - 1);
+  return IsValidCellAddress(row, column);
+}
+
+int16_t Length(const std::string& text) { return static_cast<int16_t>(text.size()); }
+
+void DrawWideTitles(int16_t wide, int16_t step) {
+  std::string t = ResolveCellReference(TitleText(1));
+  DrawTextH(t, static_cast<int16_t>(PlotCentreX - (Length(t) * step) / 2), 1, step);
+
+  t = ResolveCellReference(TitleText(3));
+  DrawTextH(t, static_cast<int16_t>(PlotCentreX - (Length(t) * step) / 2),
+            static_cast<int16_t>(PlotBottom + 2 * CharHeight), step);
+
+  int16_t r = (DrawDevice == ScreenCodeWithoutMode || DrawDevice == PicDevice) ? wide : CharHeight;
+  t = ResolveCellReference(TitleText(4));
+  DrawTextV(t, 1, static_cast<int16_t>(PlotCentreY + (Length(t) * r) / 2),
+            static_cast<int16_t>(-r));
+}
+
+void DrawLegendKey(int k, int16_t x, int16_t y) {
+  if (IsBarGraph) {
+    int16_t right = static_cast<int16_t>(x + (3 * CharWidth) / 2);
+    int16_t bottom = static_cast<int16_t>(y + CharHeight);
+    PolyX[0] = x;
+    PolyY[0] = bottom;
+    PolyX[1] = x;
+    PolyY[1] = y;
+    PolyX[2] = right;
+    PolyY[2] = y;
+    PolyX[3] = right;
+    PolyY[3] = bottom;
+    PatternCode = SeriesPattern(k);
+    FillPolygon(4, SeriesPattern(k));
+  } else {
+    DrawMarker(k, x, static_cast<int16_t>(y + CharHeight / 2));
+  }
+}
+
+void DrawLegends() {
+  int count = 0;
+  for (int k = 1; k <= SeriesCountMax; ++k) {
+    if (HasLegend(CurrentGraph, k)) ++count;
+  }
+  int16_t slot = (count > 0) ? static_cast<int16_t>(PageWidth / count) : 0;
+  int16_t y = static_cast<int16_t>(PlotBottom + (7 * CharHeight) / 2);
+  int j = 0;
+  for (int k = 1; k <= SeriesCountMax; ++k) {
+    if (!HasLegend(CurrentGraph, k)) continue;
+    SetDrawColor(k);
+    int fit = (CharWidth > 0) ? slot / CharWidth : 0;
+    std::string t = ResolveCellReference(GraphLegend(CurrentGraph, k));
+    if (fit < 0) fit = 0;
+    t = CutText(t, static_cast<std::size_t>(fit));
+    int16_t x = static_cast<int16_t>(j * slot + (slot - Length(t) * CharWidth) / 2);
+    DrawTextH(t, static_cast<int16_t>(x + 3 * CharWidth), y, TextStep);
+    DrawLegendKey(k, x, y);
+    ++j;
+  }
+}
+
+}  // namespace
+
+std::string TitleText(int n) { return GraphTitle(CurrentGraph, n); }
+
+std::string CellText(const CellRec* cell) {
+  if (cell == nullptr) return "";
+  if (IsNumericCell(cell)) {
+    return CutText(FormatValue(cell->CellValue, CellWidth,
+                               GraphByte(CurrentGraph, graph_offset::XFormat)));
+  }
+  if (cell->CellType == LabelCell) return DropFirstChar(CellLabel(cell));
+  return "";
+}
+
+std::string ResolveCellReference(const std::string& text) {
+  if (text.empty() || text[0] != ReferenceMark) return text;
+  int16_t row = 0, column = 0;
+  if (!ParseCellName(text.substr(1), row, column)) return text;
+  return CellText(FindCell(row, column));
+}
+
+void DrawCategoryLabel(const CellRec* cell, int16_t px) {
+  SelectViewport(false);
+  std::string text = CellText(cell);
+  DrawTextH(text, static_cast<int16_t>(PlotLeft + px - (Length(text) * CharWidth) / 2),
+            static_cast<int16_t>(PlotBottom + CharHeight / 4), TextStep);
+  SelectViewport(true);
+}
+
+void DrawTitlesAndLegends() {
+  SelectViewport(false);
+  SetPlotCentre();
+  SetDrawColor(3);
+  int16_t normal = CharWidth;
+  int16_t wide = (DrawDevice >= PicDevice) ? static_cast<int16_t>(normal * 3 / 2)
+                                           : static_cast<int16_t>(normal * 2);
+  SetCharSize(wide);
+  DrawWideTitles(wide, static_cast<int16_t>(wide - 2));
+  SetCharSize(normal);
+
+  std::string t = ResolveCellReference(TitleText(2));
+  DrawTextH(t, static_cast<int16_t>(PlotCentreX - (Length(t) * CharWidth) / 2),
+            static_cast<int16_t>((3 * CharHeight) / 2), TextStep);
+  DrawLegends();
+}
