@@ -36,6 +36,7 @@ struct RangeCoords {
 };
 
 extern CellRec* CellStore[SheetRows];  // first cell of each row chain
+extern CellRec* CellTemplate;          // prototype of every new cell, on the heap
 extern std::string FreePercentText;
 extern std::string FreeBytesText;
 

@@ -4,10 +4,28 @@
 #include <cstdint>
 #include <string>
 
-extern uint8_t LoadCounter;  // records modulo 16, kept from one load to the next
+extern uint8_t LoadCounter;      // records modulo 16, kept from one load to the next
+extern std::string LoadProblem;  // why the last load stopped short of its EOF record, or empty
+
+// LoadCounter 0 and no LoadProblem, as at program start (tests).
+void ResetRecordReader();
 
 // Reads the file named by WorksheetPath (see the reader's preconditions).
 void ReadWorksheet();
 
 // Converts 8 IEEE double bytes in place; afterwards the first 6 bytes hold the Real48.
+// Magnitudes beyond the Real48 range and infinities give the largest Real48 of their sign;
+// NaN and magnitudes below the range give 0.
 void DoubleToReal48(uint8_t bytes[8]);
+
+// True when the 8 bytes are an infinity or a NaN, or a finite double too large for a
+// Real48: a cell holding such a value is stored as not numeric.
+bool IsBeyondReal48(const uint8_t bytes[8]);
+
+// The texts LoadProblem takes.
+inline constexpr const char* ProblemOpenFailed = "the file cannot be opened";
+inline constexpr const char* ProblemNoEofRecord = "the file ends without its end record";
+inline constexpr const char* ProblemCutRecord = "the file ends inside a record";
+inline constexpr const char* ProblemBadLength = "a record length is out of range";
+inline constexpr const char* ProblemReadFailed = "the file cannot be read";
+inline constexpr const char* ProblemOutOfMemory = "out of memory: the worksheet is only partly loaded";

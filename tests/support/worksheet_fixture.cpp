@@ -41,6 +41,7 @@ std::string StartMachineForTest(host::Host* host) {
   ResetTextHelpers();
   ResetConsole();
   ResetDevice();
+  ResetRecordReader();
   HeapMark = pc::HeapMark();
   StartFreeMemory = pc::HeapFreeBytes() == 0 ? 1.0 : static_cast<double>(pc::HeapFreeBytes());
   DataDirectory = pc::DosCurrentDirectory();

@@ -1,0 +1,191 @@
+// The cell store: row chains of cells, range references, and the worksheet's heap discipline.
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "gfx/device.h"
+#include "pc/heap.h"
+#include "shell/settings.h"
+#include "tui/console.h"
+#include "util/text_helpers.h"
+#include "worksheet/graph_def.h"
+
+CellRec* CellStore[SheetRows];
+CellRec* CellTemplate = nullptr;
+std::string FreePercentText;
+std::string FreeBytesText;
+
+namespace {
+
+constexpr uint8_t PlaceholderFormat = 0xFF;
+constexpr uint16_t DefaultScreenColour = 1;
+constexpr int ThousandsDigits = 3;     // dropped from FreeBytesText to show thousands
+constexpr int ThousandsWidth = 4;
+constexpr int PercentWidth = 3;
+constexpr int NameWidth = 12;
+constexpr int ScreenColumns = 80;
+constexpr uint8_t NumericTypeMask = 0x0F;
+constexpr uint8_t FirstNonNumericType = 4;
+
+// The predecessor of the cell FindCellAtOrAfter found last (none: it is first in its row).
+CellRec* FoundPredecessor = nullptr;
+
+// Whole number text of a non-negative value, rounded half away from zero.
+std::string WholeNumberText(double value) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.0f", std::round(value));
+  return buffer;
+}
+
+}  // namespace
+
+bool IsValidCellAddress(int16_t row, int16_t column) {
+  return row >= 0 && row <= MaxRow && column >= 0 && column <= MaxColumn;
+}
+
+CellRec* FindCellAtOrAfter(int16_t row, int16_t column) {
+  FoundPredecessor = nullptr;
+  if (row < 0 || row > MaxRow) return nullptr;
+  CellRec* c = CellStore[row];
+  while (c != nullptr && c->CellColumn < column) {
+    FoundPredecessor = c;
+    c = c->NextInRow;
+  }
+  return c;
+}
+
+CellRec* FindCell(int16_t row, int16_t column) {
+  CellRec* c = FindCellAtOrAfter(row, column);
+  if (c != nullptr && c->CellColumn != column) return nullptr;
+  return c;
+}
+
+void InsertCell(int16_t row, int16_t column, CellRec* cell) {
+  if (cell == nullptr || row < 0 || row > MaxRow) return;
+  FindCellAtOrAfter(row, column);
+  if (FoundPredecessor == nullptr) {
+    cell->NextInRow = CellStore[row];
+    CellStore[row] = cell;
+  } else {
+    cell->NextInRow = FoundPredecessor->NextInRow;
+    FoundPredecessor->NextInRow = cell;
+  }
+}
+
+CellRec* GetOrCreateCell(int16_t row, int16_t column) {
+  IOError = false;
+  if (!IsValidCellAddress(row, column)) {
+    IOError = true;
+    return nullptr;
+  }
+  CellRec* c = FindCell(row, column);
+  if (c != nullptr) return c;
+  if (HasMemoryReserve() && CellTemplate != nullptr) {
+    c = static_cast<CellRec*>(pc::HeapAllocate(sizeof(CellRec)));
+    if (c != nullptr) {
+      *c = *CellTemplate;
+      c->CellRow = row;
+      c->CellColumn = static_cast<uint8_t>(column);
+      InsertCell(row, column, c);
+      return c;
+    }
+  }
+  LastErrorText = "Out of Memory";
+  IOError = true;
+  return nullptr;
+}
+
+bool IsNumericCell(const CellRec* cell) {
+  return cell != nullptr && (cell->CellType & NumericTypeMask) < FirstNonNumericType;
+}
+
+void SetCellText(uint8_t*& field, const std::string& text) {
+  FreeCellText(field);
+  if (!HasMemoryReserve()) {
+    IOError = true;
+    return;
+  }
+  std::string kept = CutText(text);
+  auto* copy = static_cast<uint8_t*>(pc::HeapAllocate(kept.size() + 1));
+  if (copy == nullptr) {
+    IOError = true;
+    return;
+  }
+  copy[0] = static_cast<uint8_t>(kept.size());
+  std::memcpy(copy + 1, kept.data(), kept.size());
+  field = copy;
+}
+
+void FreeCellText(uint8_t*& field) {
+  if (field == nullptr) return;
+  pc::HeapFree(field, std::size_t{field[0]} + 1);
+  field = nullptr;
+}
+
+std::string CellLabel(const CellRec* cell) {
+  if (cell == nullptr || cell->LabelText == nullptr) return std::string();
+  return std::string(cell->LabelText + 1, cell->LabelText + 1 + cell->LabelText[0]);
+}
+
+RangeRef ResolveRange(const RangeCoords& coords) {
+  RangeRef range;
+  range.First = GetOrCreateCell(coords.FirstRow, coords.FirstColumn);
+  range.Last = GetOrCreateCell(coords.LastRow, coords.LastColumn);
+  if (range.Last == nullptr) range.Last = range.First;
+  return range;
+}
+
+RangeCoords RangeCorners(const RangeRef& range) {
+  if (!IsRangeDefined(range)) return RangeCoords{0, 0, 0, 0};
+  return RangeCoords{range.First->CellRow, range.First->CellColumn, range.Last->CellRow,
+                     range.Last->CellColumn};
+}
+
+bool IsRangeDefined(const RangeRef& range) {
+  return range.First != nullptr && range.Last != nullptr;
+}
+
+bool HasMemoryReserve() { return pc::HeapFreeBytes() > MemoryReserve; }
+
+void UpdateMemoryFigures() {
+  double free = pc::HeapFreeBytes();
+  FreePercentText = WholeNumberText(free / StartFreeMemory * 100.0);
+  FreeBytesText = WholeNumberText(free);
+}
+
+void ResetWorksheet() {
+  pc::HeapRelease(HeapMark);
+  CellTemplate = static_cast<CellRec*>(pc::HeapAllocate(sizeof(CellRec)));
+  if (CellTemplate != nullptr) {
+    *CellTemplate = CellRec{};
+    CellTemplate->NextInRow = nullptr;
+    CellTemplate->CellType = EmptyCell;
+    CellTemplate->CellFormat = PlaceholderFormat;
+    CellTemplate->LabelText = nullptr;
+    CellTemplate->CellValue = 0.0;
+  }
+  ScreenColour = DefaultScreenColour;
+  DefaultExtension = "WKS";
+  ResetGraphTable();
+  NamedGraphCount = 0;
+  WorksheetName.clear();
+  std::fill(std::begin(CellStore), std::end(CellStore), nullptr);
+  FoundPredecessor = nullptr;
+  UpdateMemoryFigures();
+  UseSelectAttr();
+}
+
+void ShowFreeMemoryLine() {
+  SetTextAttr(StatusAttr);
+  std::size_t digits = FreeBytesText.size();
+  std::string thousands =
+      digits > ThousandsDigits ? FreeBytesText.substr(0, digits - ThousandsDigits) : "";
+  std::string k = PadText(thousands + "k", ThousandsWidth);
+  std::string line = "      Free:" + PadText(FreePercentText, PercentWidth) + "% [" + k +
+                     "]            [" + PadText(WorksheetName, NameWidth) + "]";
+  WriteAt(PadText(line, ScreenColumns), 0, StatusRow);
+  UseNormalAttr();
+}

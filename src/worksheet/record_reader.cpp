@@ -1,0 +1,453 @@
+// The worksheet record reader: a WKS file into the cell store and the graph table.
+#include "worksheet/record_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pc/dos.h"
+#include "pc/heap.h"
+#include "shell/settings.h"
+#include "tui/console.h"
+#include "tui/message_box.h"
+#include "util/real48.h"
+#include "util/text_helpers.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/graph_def.h"
+
+uint8_t LoadCounter = 0;
+std::string LoadProblem;
+
+namespace {
+
+constexpr int ReadBufferBytes = 2048;
+constexpr int ScratchBytes = 256;
+constexpr int16_t MaxRecordLength = 2048;
+constexpr int LoadCounterModulus = 16;
+constexpr uint8_t EscKey = 27;
+constexpr uint8_t NoFormat = 0xFF;
+constexpr std::size_t KeptNameLength = 12;
+constexpr int ProgressColumn = 12;
+constexpr int CellAddressColumn = 47;
+constexpr int CellAddressWidth = 6;
+constexpr int LoadingColumn = 1;
+constexpr int LoadingRow = 1;
+constexpr int ScreenColumns = 80;
+constexpr int ThousandsDigits = 3;
+
+// Record opcodes.
+constexpr uint16_t BofRecord = 0;
+constexpr uint16_t EofRecord = 1;
+constexpr uint16_t BlankRecord = 12;
+constexpr uint16_t IntegerRecord = 13;
+constexpr uint16_t NumberRecord = 14;
+constexpr uint16_t LabelRecord = 15;
+constexpr uint16_t FormulaRecord = 16;
+constexpr uint16_t GraphRecord = 45;
+constexpr uint16_t NamedGraphRecord = 46;
+
+// Record body sizes.
+constexpr int BofBytes = 2;
+constexpr int CellHeaderBytes = 5;
+constexpr int IntegerBytes = 2;
+constexpr int DoubleBytes = 8;
+constexpr int FormulaLengthBytes = 2;
+constexpr int16_t LongCellRecord = 240;  // LABEL and FORMULA records this long are skipped
+constexpr int16_t MaxFormulaCode = 240;
+constexpr int NameFieldBytes = 16;
+constexpr int NameScanBytes = 15;
+constexpr int RangeBytes = 8;
+
+// Double layout: the 11-bit exponent sits in bits 4..14 of the top 16-bit word.
+constexpr int DoubleExponentBias = 1023;
+constexpr int MaxDoubleExponentField = 0x7FF;
+constexpr int MaxReal48Exponent = 255 - Real48ExponentBias;
+
+constexpr int LimitOffsets[] = {graph_offset::XLow, graph_offset::XHigh, graph_offset::YLow,
+                                graph_offset::YHigh};
+
+enum class CellKind { Blank, Integer, Number, Label, Formula };
+
+// What one call of ReadWorksheet works with.
+struct ReaderState {
+  int Handle = -1;                       // the open worksheet file
+  uint8_t ReadBuffer[ReadBufferBytes];   // file bytes not yet delivered, from Position
+  int Position = 0;                      // next byte of ReadBuffer to deliver
+  int Filled = 0;                        // bytes of ReadBuffer that hold file bytes
+  int32_t Unread = 0;                    // file bytes not yet loaded into ReadBuffer
+  bool Stopped = false;                  // the file ended or failed: no further record
+  uint16_t Opcode = 0;                   // current record
+  int16_t Remaining = 0;                 // bytes of its body not yet consumed
+  uint8_t PendingFormat = NoFormat;      // pending cell: format byte
+  int16_t PendingColumn = 0;             // column as the record holds it
+  int16_t PendingRow = 0;                // row as the record holds it
+  double PendingValue = 0.0;             // its Real48 value
+  bool PendingNumeric = true;            // false for a value no Real48 can hold
+  std::string PendingLabel;              // its label text, at most 240 characters
+  uint8_t Scratch[ScratchBytes];         // skipped bytes go here
+};
+
+ReaderState Reader;
+
+uint16_t Word(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
+
+void NoteProblem(const char* text) {
+  if (LoadProblem.empty()) LoadProblem = text;
+}
+
+// The one place where a short read is noticed: the file gave fewer bytes than its size
+// promised, or more were asked for than it holds. The buffer then holds zero bytes.
+void RefillBuffer() {
+  int32_t wanted = std::min<int32_t>(ReadBufferBytes, Reader.Unread);
+  int32_t got = 0;
+  if (wanted > 0) {
+    got = pc::DosRead(Reader.Handle, Reader.ReadBuffer, static_cast<uint32_t>(wanted));
+    CheckIO();
+    got = std::clamp<int32_t>(got, 0, wanted);
+  }
+  Reader.Unread -= wanted;
+  if (wanted == 0 || got < wanted || IOError) {
+    IOError = true;
+    Reader.Stopped = true;
+    NoteProblem(wanted == 0 ? ProblemCutRecord : ProblemReadFailed);
+    std::memset(Reader.ReadBuffer + got, 0, ReadBufferBytes - got);
+    got = ReadBufferBytes;  // deliver zeros, never stale bytes
+    Reader.Unread = 0;
+  }
+  Reader.Position = 0;
+  Reader.Filled = got;
+}
+
+// Copies the next count bytes of the file to destination, refilling ReadBuffer as needed.
+void ReadBytes(int count, uint8_t* destination) {
+  while (Reader.Position + count > Reader.Filled) {
+    int k = Reader.Filled - Reader.Position;
+    std::memcpy(destination, Reader.ReadBuffer + Reader.Position, k);
+    destination += k;
+    count -= k;
+    RefillBuffer();
+  }
+  std::memcpy(destination, Reader.ReadBuffer + Reader.Position, count);
+  Reader.Position += count;
+}
+
+int32_t BytesLeftInFile() { return (Reader.Filled - Reader.Position) + Reader.Unread; }
+
+// Reads count bytes of the current record's body; never beyond the record: what the record
+// does not hold is delivered as zero bytes.
+void ReadBody(int count, uint8_t* destination) {
+  int n = std::clamp<int>(Reader.Remaining, 0, count);
+  ReadBytes(n, destination);
+  std::memset(destination + n, 0, count - n);
+  Reader.Remaining = static_cast<int16_t>(Reader.Remaining - n);
+}
+
+void SkipRecord() {
+  while (Reader.Remaining > 0) {
+    int n = std::min<int>(Reader.Remaining, ScratchBytes);
+    ReadBytes(n, Reader.Scratch);
+    Reader.Remaining = static_cast<int16_t>(Reader.Remaining - n);
+  }
+}
+
+void ReadCellHeader() {
+  uint8_t b[CellHeaderBytes];
+  ReadBody(CellHeaderBytes, b);
+  Reader.PendingFormat = b[0];
+  Reader.PendingColumn = static_cast<int16_t>(Word(b + 1));
+  Reader.PendingRow = static_cast<int16_t>(Word(b + 3));
+}
+
+// The 8 bytes of a double from the record into the pending value.
+void ReadPendingDouble() {
+  uint8_t b[DoubleBytes];
+  ReadBody(DoubleBytes, b);
+  Reader.PendingNumeric = !IsBeyondReal48(b);
+  DoubleToReal48(b);
+  Real48 r;
+  std::memcpy(r.Bytes.data(), b, r.Bytes.size());
+  Reader.PendingValue = Reader.PendingNumeric ? Real48ToDouble(r) : 0.0;
+}
+
+void ShowCellAddress(int16_t row, int16_t column) {
+  UseSelectAttr();
+  WriteAt(PadText(CellName(row, column), CellAddressWidth), CellAddressColumn, StatusRow);
+}
+
+uint8_t CellTypeOf(CellKind kind) {
+  switch (kind) {
+    case CellKind::Blank: return EmptyCell;
+    case CellKind::Integer: return IntegerCell;
+    case CellKind::Label: return LabelCell;
+    case CellKind::Number:
+    case CellKind::Formula: break;
+  }
+  return Reader.PendingNumeric ? NumberCell : EmptyCell;
+}
+
+void StoreCell(CellKind kind) {
+  if (kind == CellKind::Formula) kind = CellKind::Number;
+  // A cell outside the sheet is passed over; only a refusal for want of heap ends the load.
+  if (!IsValidCellAddress(Reader.PendingRow, Reader.PendingColumn)) return;
+  CellRec* cell = GetOrCreateCell(Reader.PendingRow, Reader.PendingColumn);
+  if (cell == nullptr) return;
+  if (LoadCounter == 0) ShowCellAddress(Reader.PendingRow, Reader.PendingColumn);
+  cell->CellType = CellTypeOf(kind);
+  if (kind == CellKind::Label) SetCellText(cell->LabelText, Reader.PendingLabel);
+  cell->CellValue = Reader.PendingValue;
+  cell->CellFormat = Reader.PendingFormat;
+}
+
+void ReadBlank() {
+  if (Reader.Remaining < CellHeaderBytes) return;
+  ReadCellHeader();
+  Reader.PendingValue = 0.0;
+  StoreCell(CellKind::Blank);
+}
+
+void ReadInteger() {
+  if (Reader.Remaining < CellHeaderBytes + IntegerBytes) return;
+  ReadCellHeader();
+  uint8_t b[IntegerBytes];
+  ReadBody(IntegerBytes, b);
+  Reader.PendingValue = static_cast<int16_t>(Word(b));
+  StoreCell(CellKind::Integer);
+}
+
+void ReadNumber() {
+  if (Reader.Remaining < CellHeaderBytes + DoubleBytes) return;
+  ReadCellHeader();
+  ReadPendingDouble();
+  StoreCell(CellKind::Number);
+}
+
+// The text is the record's bytes after the header less its last one, the terminating zero.
+void ReadLabel() {
+  int16_t length = Reader.Remaining;
+  if (length >= LongCellRecord || length < CellHeaderBytes + 1) return;
+  Reader.PendingValue = 0.0;
+  ReadCellHeader();
+  uint8_t text[LongCellRecord];
+  int textBytes = length - CellHeaderBytes;
+  ReadBody(textBytes, text);
+  Reader.PendingLabel.assign(text, text + textBytes - 1);
+  StoreCell(CellKind::Label);
+}
+
+// Formula code must lie within the record: a negative length, more than 240 bytes, or more
+// than the record holds leaves the record unstored.
+void ReadFormula() {
+  int16_t length = Reader.Remaining;
+  if (length >= LongCellRecord || length < CellHeaderBytes + DoubleBytes + FormulaLengthBytes) {
+    return;
+  }
+  ReadCellHeader();
+  ReadPendingDouble();
+  uint8_t b[FormulaLengthBytes];
+  ReadBody(FormulaLengthBytes, b);
+  int16_t codeLength = static_cast<int16_t>(Word(b));
+  if (codeLength < 0 || codeLength > MaxFormulaCode || codeLength > Reader.Remaining) return;
+  uint8_t code[MaxFormulaCode];
+  ReadBody(codeLength, code);
+  StoreCell(CellKind::Formula);
+}
+
+void ReadRange(GraphDef& g, int slot) {
+  uint8_t b[RangeBytes];
+  ReadBody(RangeBytes, b);
+  RangeCoords coords{static_cast<int16_t>(Word(b + 2)), static_cast<int16_t>(Word(b)),
+                     static_cast<int16_t>(Word(b + 6)), static_cast<int16_t>(Word(b + 4))};
+  g.Ranges[slot] = ResolveRange(coords);
+  IOError = false;
+}
+
+// Settings bytes the body does not reach keep their values; ranges it does not reach are
+// undefined; only limits read from this body are converted.
+void ReadGraphDef(GraphDef& g) {
+  for (int slot = 0; slot < GraphRangeSlots; ++slot) {
+    if (Reader.Remaining >= RangeBytes) {
+      ReadRange(g, slot);
+    } else {
+      g.Ranges[slot] = RangeRef{};
+    }
+  }
+  int settingsRead = std::clamp<int>(Reader.Remaining, 0, GraphSettingsBytes);
+  ReadBody(settingsRead, g.Settings);
+  for (int offset : {graph_offset::XDivisions, graph_offset::YDivisions}) {
+    uint8_t& divisions = GraphByte(g, offset);
+    if (divisions == 0 || divisions == 1) divisions = 5;
+  }
+  for (int offset : LimitOffsets) {
+    if (offset + DoubleBytes <= GraphRangeBytes + settingsRead) {
+      DoubleToReal48(&GraphByte(g, offset));
+    }
+  }
+  IOError = false;
+}
+
+std::string ReadGraphName() {
+  uint8_t field[NameFieldBytes];
+  ReadBody(NameFieldBytes, field);
+  const uint8_t* end = std::find(field, field + NameScanBytes, 0);
+  return CutText(std::string(reinterpret_cast<const char*>(field), end - field), KeptNameLength);
+}
+
+// A named graph starts from CurrentGraph's settings, as the file's current graph leaves
+// them; CurrentGraph itself is put back afterwards.
+void ReadNamedGraph() {
+  if (Reader.Remaining < NameFieldBytes) return;
+  auto* definition = static_cast<GraphDef*>(pc::HeapAllocate(sizeof(GraphDef)));
+  if (definition == nullptr) {
+    IOError = true;
+    NoteProblem(ProblemOutOfMemory);
+    return;
+  }
+  GraphDef saved = CurrentGraph;
+  if (NamedGraphCount < MaxNamedGraphs) ++NamedGraphCount;
+  NamedGraph& entry = NamedGraphTable[NamedGraphCount];
+  entry.Name = ReadGraphName();
+  ReadGraphDef(CurrentGraph);
+  *definition = CurrentGraph;
+  entry.Definition = definition;
+  CurrentGraph = saved;
+}
+
+void ShowProgress() {
+  UpdateMemoryFigures();
+  std::size_t digits = FreeBytesText.size();
+  std::string thousands =
+      digits > ThousandsDigits ? FreeBytesText.substr(0, digits - ThousandsDigits) : "";
+  WriteAt(FreePercentText + "% [" + thousands + "k] ", ProgressColumn, StatusRow);
+}
+
+// Handles the current record; false when it ends the reading.
+bool HandleRecord() {
+  switch (Reader.Opcode) {
+    case BofRecord: {
+      uint8_t version[BofBytes];
+      ReadBody(BofBytes, version);
+      return true;
+    }
+    case EofRecord: return false;
+    case BlankRecord: ReadBlank(); return true;
+    case IntegerRecord: ReadInteger(); return true;
+    case NumberRecord: ReadNumber(); return true;
+    case LabelRecord: ReadLabel(); return true;
+    case FormulaRecord: ReadFormula(); return true;
+    case GraphRecord: ReadGraphDef(CurrentGraph); return true;
+    case NamedGraphRecord: ReadNamedGraph(); return true;
+    default: return true;
+  }
+}
+
+// Reads the next record header; false when the reading ends here.
+bool StartRecord() {
+  if (BytesLeftInFile() == 0) {
+    NoteProblem(ProblemNoEofRecord);
+    return false;
+  }
+  uint8_t header[4];
+  ReadBytes(2, header);
+  ReadBytes(2, header + 2);
+  Reader.Opcode = Word(header);
+  Reader.Remaining = static_cast<int16_t>(Word(header + 2));
+  LoadCounter = static_cast<uint8_t>((LoadCounter + 1) % LoadCounterModulus);
+  if (LoadCounter == 0) ShowProgress();
+  if (Reader.Stopped || IOError) return false;
+  if (Reader.Remaining == 0) return Reader.Opcode != EofRecord;
+  if (Reader.Remaining < 0 || Reader.Remaining > MaxRecordLength) {
+    NoteProblem(ProblemBadLength);
+    return false;
+  }
+  // A record running past the end of the file is not read at all: the file ends before it.
+  if (Reader.Remaining > BytesLeftInFile()) {
+    NoteProblem(ProblemCutRecord);
+    return false;
+  }
+  return true;
+}
+
+void ReadRecords() {
+  while (HasMemoryReserve() && !IOError && !Reader.Stopped) {
+    if (!StartRecord()) return;
+    if (Reader.Remaining == 0) continue;  // the zero bytes real files hold between records
+    bool goOn = HandleRecord();
+    SkipRecord();
+    Reader.PendingFormat = NoFormat;
+    if (!goOn) return;
+  }
+  if (!HasMemoryReserve() || (IOError && !Reader.Stopped)) NoteProblem(ProblemOutOfMemory);
+}
+
+bool OpenWorksheetFile() {
+  Reader.Handle = pc::DosOpen(WorksheetPath);
+  CheckIO();
+  if (Reader.Handle < 0) IOError = true;
+  return !IOError;
+}
+
+void ForgetPreviousWorksheet() {
+  std::string name = CutText(WorksheetName, KeptNameLength);
+  ResetWorksheet();
+  WorksheetName = name;
+}
+
+void ShowLoading() {
+  ShowWait();
+  CursorHidden();
+  SetTextAttr(NormalAttr);
+  WriteAt(CutText("Loading > " + WorksheetPath, ScreenColumns - LoadingColumn), LoadingColumn,
+          LoadingRow);
+}
+
+void StartReading() {
+  int32_t size = pc::DosFileSize(Reader.Handle);
+  CheckIO();
+  Reader.Unread = std::max<int32_t>(size, 0);
+  Reader.Position = ReadBufferBytes;
+  Reader.Filled = ReadBufferBytes;
+  Reader.Stopped = false;
+  Reader.PendingFormat = NoFormat;
+  Reader.PendingLabel.clear();
+  IOError = false;
+  SetTextAttr(StatusAttr);
+}
+
+}  // namespace
+
+void ResetRecordReader() {
+  LoadCounter = 0;
+  LoadProblem.clear();
+}
+
+void ReadWorksheet() {
+  if (LastKey == EscKey) return;
+  LoadProblem.clear();
+  if (!OpenWorksheetFile()) {
+    NoteProblem(ProblemOpenFailed);
+    ErrorBox(LastErrorText);
+    // The load failed: the caller sees it, as closing the unopened file would report.
+    IOError = true;
+    ClearPromptLines();
+    return;
+  }
+  ForgetPreviousWorksheet();
+  ShowLoading();
+  StartReading();
+  ReadRecords();
+  pc::DosClose(Reader.Handle);
+  Reader.Handle = -1;
+  CheckIO();
+  ClearPromptLines();
+}
+
+bool IsBeyondReal48(const uint8_t bytes[8]) {
+  int field = (Word(bytes + 6) >> 4) & MaxDoubleExponentField;
+  return field - DoubleExponentBias > MaxReal48Exponent;
+}
+
+void DoubleToReal48(uint8_t bytes[8]) {
+  double value;
+  std::memcpy(&value, bytes, sizeof value);
+  Real48 r = Real48FromDoubleTruncated(value);
+  std::memcpy(bytes, r.Bytes.data(), r.Bytes.size());
+}
