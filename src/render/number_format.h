@@ -11,4 +11,5 @@ std::string DateText(double v, int style);
 struct CalendarDate {
   int16_t Day, Month, Year;
 };
+// Serials before 1 January 4713 BC or after 31 December 32767 have no date: all three 0.
 CalendarDate SerialToDate(double v);
