@@ -1,7 +1,10 @@
 // BIOS services: video (int 10h), equipment word (int 11h), keyboard (int 16h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "pc/display.h"
 
 namespace pc {
 
@@ -26,5 +29,16 @@ uint8_t BiosShiftFlags();    // AH=02h: bit 7 Insert, 6 Caps Lock, 5 Num Lock, 4
 // Keys the host delivers go into the BIOS keyboard buffer (Ins, Num Lock, Caps Lock flip
 // their toggles on the way in).
 void BiosPushKey(uint8_t ascii, uint8_t scan);
+
+// What the display snapshot reads back.
+VideoMode BiosDisplayMode();        // the adapter mode the last mode set chose
+uint16_t BiosCursorShape();         // as last set by AH=01h (or by the mode set)
+uint8_t BiosForegroundColour();     // colour select BH=0: the "on" colour of CGA/AT&T pixels
+uint16_t BiosTextSegment();         // B000h on monochrome machines, B800h on colour ones
+std::size_t BiosKeysWaiting();      // keys in the buffer
+
+// Power-on: text mode 3 (7 on a monochrome machine) with a blank screen, empty key buffer,
+// toggles off.
+void ResetBios();
 
 }  // namespace pc

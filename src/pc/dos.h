@@ -13,6 +13,7 @@ int TakeIOResult();
 // DOS error codes the services report.
 constexpr int DosFileNotFound = 2;
 constexpr int DosPathNotFound = 3;
+constexpr int DosTooManyOpenFiles = 4;
 constexpr int DosAccessDenied = 5;
 constexpr int DosInvalidHandle = 6;
 constexpr int DosNoMoreFiles = 18;
@@ -68,5 +69,9 @@ void DosWriteStdout(const std::string& text);
 
 // The Linux path that a DOS path names (for the batch command and tests).
 std::string DosPathToHost(const std::string& path);
+
+// Power-on: every file closed, no pending result, the current directory from the
+// configuration (the Linux working directory when it names none).
+void ResetDos();
 
 }  // namespace pc

@@ -18,4 +18,7 @@ uint32_t HeapSize();
 // Frees one block (a label text being replaced); only counted, the arena is released by mark.
 void HeapFree(void* block, std::size_t size);
 
+// A new, empty arena of bytes (rounded down to a multiple of 8); the old one is gone.
+void ResetHeap(uint32_t bytes);
+
 }  // namespace pc

@@ -17,5 +17,11 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value);
 // through the latches, map mask and graphics controller registers.
 constexpr uint32_t EgaPlaneBytes = 64 * 1024;
 uint8_t EgaPlaneByte(int plane, uint16_t offset);
+// Direct plane access for the BIOS (mode set, write pixel): no latches, no registers.
+void SetEgaPlaneByte(int plane, uint16_t offset, uint8_t value);
+void ClearEgaPlanes();
+
+// Power-on state: all memory zero, the four EGA planes and their latches zero.
+void ResetMemory();
 
 }  // namespace pc

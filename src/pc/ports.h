@@ -15,4 +15,9 @@ uint8_t HerculesCrtcRegister(int index);
 uint8_t EgaGraphicsRegister(int index);   // 3CEh/3CFh, index 0..8
 uint8_t EgaSequencerRegister(int index);  // 3C4h/3C5h, index 0..4
 
+// Power-on state of every register; the status toggles restart.
+void ResetPorts();
+// What the BIOS does to the Hercules mode register on a text mode set.
+void SetHerculesTextMode();
+
 }  // namespace pc

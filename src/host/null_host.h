@@ -1,0 +1,28 @@
+// A host with no screen and no keyboard, for the batch command and tests that need none.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+namespace host {
+
+class NullHost : public Host {
+ public:
+  void Present(const pc::Display&) override {}
+  std::optional<KeyStroke> WaitKey(int) override { return std::nullopt; }
+  bool InputClosed() const override { return true; }
+  void Sleep(int ms) override;  // returns at once; only the clock moves on
+  uint64_t NowMs() override { return ClockMs; }
+  LocalTime TimeOfDay() override;  // the local time of the real clock
+  void Tone(int, int) override {}
+  void WriteStdout(const std::string& text) override { Output += text; }
+
+  const std::string& Stdout() const { return Output; }
+
+ private:
+  uint64_t ClockMs = 0;  // advanced by Sleep only
+  std::string Output;    // everything written to DOS standard output
+};
+
+}  // namespace host

@@ -1,0 +1,134 @@
+// The heap: one fixed arena, bump allocation with mark/release, and a free list for single
+// blocks given back.
+#include "pc/heap.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace pc {
+
+namespace {
+
+constexpr uint32_t HeapGranule = 8;  // every block starts and ends on an 8-byte boundary
+
+struct FreeBlock {
+  uint32_t Offset;  // from the start of the arena
+  uint32_t Size;    // a multiple of HeapGranule
+};
+
+struct HeapState {
+  uint8_t* Arena = nullptr;         // calloc'ed once per reset; never moves until the next
+  uint32_t Size = 0;                // bytes in the arena
+  uint32_t Top = 0;                 // the bump position: everything below it is allocated
+  std::vector<FreeBlock> FreeList;  // blocks below Top given back by HeapFree
+};
+
+HeapState Heap;
+
+uint32_t RoundUp(std::size_t size) {
+  const std::size_t rounded = (size + HeapGranule - 1) / HeapGranule * HeapGranule;
+  return static_cast<uint32_t>(rounded == 0 ? HeapGranule : rounded);
+}
+
+void* TakeFromFreeList(uint32_t size) {
+  for (std::size_t i = 0; i < Heap.FreeList.size(); ++i) {
+    FreeBlock& block = Heap.FreeList[i];
+    if (block.Size < size) continue;
+    uint8_t* p = Heap.Arena + block.Offset;
+    if (block.Size == size) {
+      Heap.FreeList.erase(Heap.FreeList.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      block.Offset += size;
+      block.Size -= size;
+    }
+    return p;
+  }
+  return nullptr;
+}
+
+// Free blocks that end at Top go back to the bump area, so mark/release and the free list
+// never count the same bytes twice.
+void LowerTopOverFreeBlocks() {
+  bool lowered = true;
+  while (lowered) {
+    lowered = false;
+    for (std::size_t i = 0; i < Heap.FreeList.size(); ++i) {
+      if (Heap.FreeList[i].Offset + Heap.FreeList[i].Size == Heap.Top) {
+        Heap.Top = Heap.FreeList[i].Offset;
+        Heap.FreeList.erase(Heap.FreeList.begin() + static_cast<std::ptrdiff_t>(i));
+        lowered = true;
+        break;
+      }
+    }
+  }
+}
+
+bool OverlapsFreeBlock(uint32_t offset, uint32_t size) {
+  for (const FreeBlock& block : Heap.FreeList) {
+    if (offset < block.Offset + block.Size && block.Offset < offset + size) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ResetHeap(uint32_t bytes) {
+  std::free(Heap.Arena);
+  Heap = HeapState{};
+  const uint32_t size = bytes / HeapGranule * HeapGranule;
+  if (size == 0) return;
+  // calloc hands out fresh zero pages lazily, so a large arena costs nothing until used.
+  Heap.Arena = static_cast<uint8_t*>(std::calloc(size, 1));
+  if (Heap.Arena != nullptr) Heap.Size = size;
+}
+
+void* HeapAllocate(std::size_t size) {
+  if (Heap.Arena == nullptr || size > Heap.Size) return nullptr;
+  const uint32_t rounded = RoundUp(size);
+  void* p = TakeFromFreeList(rounded);
+  if (p == nullptr) {
+    if (rounded > Heap.Size - Heap.Top) return nullptr;
+    p = Heap.Arena + Heap.Top;
+    Heap.Top += rounded;
+  }
+  std::memset(p, 0, rounded);
+  return p;
+}
+
+HeapPosition HeapMark() { return Heap.Top; }
+
+void HeapRelease(HeapPosition p) {
+  if (p > Heap.Top) return;  // a mark from above the current top names nothing allocated
+  Heap.Top = p / HeapGranule * HeapGranule;
+  std::vector<FreeBlock> kept;
+  for (const FreeBlock& block : Heap.FreeList) {
+    if (block.Offset + block.Size <= Heap.Top) kept.push_back(block);
+  }
+  Heap.FreeList = kept;
+  LowerTopOverFreeBlocks();
+}
+
+uint32_t HeapFreeBytes() {
+  uint32_t free = Heap.Size - Heap.Top;
+  for (const FreeBlock& block : Heap.FreeList) free += block.Size;
+  return free;
+}
+
+uint32_t HeapSize() { return Heap.Size; }
+
+void HeapFree(void* block, std::size_t size) {
+  if (block == nullptr || Heap.Arena == nullptr) return;
+  const uint8_t* p = static_cast<const uint8_t*>(block);
+  // Only a block this arena handed out can be given back: inside it, on a granule, below
+  // the top, and not already free.
+  if (p < Heap.Arena || p >= Heap.Arena + Heap.Top) return;
+  const uint32_t offset = static_cast<uint32_t>(p - Heap.Arena);
+  if (offset % HeapGranule != 0 || size > Heap.Top - offset) return;
+  const uint32_t rounded = RoundUp(size);
+  if (rounded > Heap.Top - offset || OverlapsFreeBlock(offset, rounded)) return;
+  Heap.FreeList.push_back(FreeBlock{offset, rounded});
+  LowerTopOverFreeBlocks();
+}
+
+}  // namespace pc
