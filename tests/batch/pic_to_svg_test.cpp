@@ -1,0 +1,245 @@
+// PIC records drawn as SVG: lines, polygons, placed and turned texts, and damaged files.
+#include "batch/pic_to_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<uint8_t> Header = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x44,
+                                     0x00, 0x00, 0x00, 0x00, 0x0C, 0x7F, 0x09, 0x06};
+constexpr std::size_t FirstRecord = 17;
+
+std::vector<uint8_t> Pic(const std::vector<uint8_t>& records) {
+  std::vector<uint8_t> bytes = Header;
+  bytes.insert(bytes.end(), records.begin(), records.end());
+  return bytes;
+}
+
+// The drawn elements: what lies between the opening of the drawing group and its end.
+std::string Body(const std::string& svg) {
+  const std::string open = "xml:space=\"preserve\">\n";
+  std::size_t start = svg.find(open);
+  std::size_t end = svg.rfind("</g>");
+  if (start == std::string::npos || end == std::string::npos) return "<no drawing group>";
+  start += open.size();
+  return svg.substr(start, end - start);
+}
+
+std::string Text(const std::string& x, const std::string& y, int size, const std::string& length,
+                 const std::string& colour, const std::string& text,
+                 const std::string& rotation = "") {
+  std::string e = "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + std::to_string(size) +
+                  "\" textLength=\"" + length + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
+                  colour + "\"";
+  if (!rotation.empty()) e += " transform=\"rotate(" + rotation + " " + x + " " + y + ")\"";
+  return e + ">" + text + "</text>\n";
+}
+
+// The records our own writer puts before every drawing.
+const std::vector<uint8_t> OwnStart = {0xA7, 0x01, 0xB0, 0xAC, 0x00, 0x09, 0x00, 0x0D, 0xAC,
+                                       0x00, 0x28, 0x00, 0x3C, 0xAC, 0x00, 0x28, 0x00, 0x3C};
+
+std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+TEST(RenderPicToSvg, RecordsBecomeElements) {
+  struct TestCase {
+    const char* Name;
+    std::vector<uint8_t> Records;
+    std::string Body;
+    std::string Problem;
+  };
+  const TestCase cases[] = {
+      {"our own start draws nothing", Join(OwnStart, {0x60}), "", ""},
+      {"a line: y flipped",
+       {0xB2, 0xA0, 0x00, 0x64, 0x08, 0x34, 0xA2, 0x01, 0x2C, 0x08, 0x34, 0x60},
+       "<line x1=\"100\" y1=\"200\" x2=\"300\" y2=\"200\" stroke=\"#00AA00\"/>\n", ""},
+      {"lines sharing a point stay apart after a new move",
+       {0xA0, 0x00, 0x00, 0x00, 0x00, 0xA2, 0x00, 0x0A, 0x00, 0x00,
+        0xA0, 0x00, 0x0A, 0x00, 0x00, 0xA2, 0x00, 0x0A, 0x00, 0x0A, 0x60},
+       "<line x1=\"0\" y1=\"2300\" x2=\"10\" y2=\"2300\" stroke=\"#000000\"/>\n"
+       "<line x1=\"10\" y1=\"2300\" x2=\"10\" y2=\"2290\" stroke=\"#000000\"/>\n",
+       ""},
+      {"a polyline: several draws after one move",
+       {0xA0, 0x00, 0x00, 0x00, 0x00, 0xA2, 0x00, 0x0A, 0x00, 0x00, 0xA2, 0x00, 0x0A, 0x00,
+        0x0A, 0xA2, 0x00, 0x00, 0x00, 0x0A, 0x60},
+       "<polyline points=\"0,2300 10,2300 10,2290 0,2290\" fill=\"none\" stroke=\"#000000\"/>\n",
+       ""},
+      {"a colour change ends a polyline",
+       {0xB1, 0xA0, 0x00, 0x00, 0x00, 0x00, 0xA2, 0x00, 0x0A, 0x00, 0x00, 0xBC, 0xA2, 0x00,
+        0x0A, 0x00, 0x0A, 0x60},
+       "<line x1=\"0\" y1=\"2300\" x2=\"10\" y2=\"2300\" stroke=\"#0000AA\"/>\n"
+       "<line x1=\"10\" y1=\"2300\" x2=\"10\" y2=\"2290\" stroke=\"#FF5555\"/>\n",
+       ""},
+      {"a draw without a move starts at the origin",
+       {0xA2, 0x00, 0x05, 0x00, 0x05, 0x60},
+       "<line x1=\"0\" y1=\"2300\" x2=\"5\" y2=\"2295\" stroke=\"#000000\"/>\n", ""},
+      {"negative words",
+       {0xA0, 0xFF, 0xFB, 0xFF, 0xFB, 0xA2, 0x80, 0x00, 0x7F, 0xFF, 0x60},
+       "<line x1=\"-5\" y1=\"2305\" x2=\"-32768\" y2=\"-30467\" stroke=\"#000000\"/>\n", ""},
+      {"a polygon (D0h) in the current colour",
+       {0xB4, 0xD0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, 0x64, 0x00, 0x64,
+        0x60},
+       "<polygon points=\"0,2300 100,2300 100,2200\" fill=\"#AA0000\" fill-opacity=\"0.45\" "
+       "stroke=\"#AA0000\"/>\n",
+       ""},
+      {"a polygon (30h)",
+       {0xB6, 0x30, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, 0x64, 0x00, 0x64,
+        0x00, 0x00, 0x00, 0x64, 0x60},
+       "<polygon points=\"0,2300 100,2300 100,2200 0,2200\" fill=\"#AA5500\" fill-opacity=\"0.45\" "
+       "stroke=\"#AA5500\"/>\n",
+       ""},
+      {"horizontal text (05h): the point is its top-left",
+       {0xAC, 0x00, 0x28, 0x00, 0x3C, 0xA0, 0x01, 0x68, 0x00, 0xB9, 0xA8, 0x05, 0x41, 0x42, 0x00,
+        0x60},
+       Text("360", "2160", 60, "80", "#000000", "AB"), ""},
+      {"rotated text (17h): the point is its bottom-left, reading upward",
+       {0xB3, 0xAC, 0x00, 0x3C, 0x00, 0x5A, 0xA0, 0x00, 0x01, 0x03, 0xE8, 0xA8, 0x17, 0x59, 0x54,
+        0x00, 0x60},
+       Text("68.50", "1300", 90, "120", "#00AAAA", "YT", "-90"), ""},
+      {"rotated axis title (12h): below the point",
+       {0xA0, 0x00, 0x64, 0x03, 0xE8, 0xA8, 0x12, 0x41, 0x42, 0x43, 0x00, 0x60},
+       Text("115", "1420", 60, "120", "#000000", "ABC", "-90"), ""},
+      {"centred text (00h)",
+       {0xA0, 0x06, 0xA4, 0x04, 0x7E, 0xA8, 0x00, 0x48, 0x49, 0x00, 0x60},
+       Text("1660", "1165", 60, "80", "#000000", "HI"), ""},
+      {"placements 1 to 4 and the corners 6 and 8",
+       {0xA0, 0x03, 0xE8, 0x03, 0xE8, 0xA8, 0x01, 0x41, 0x00, 0xA8, 0x02, 0x41, 0x00, 0xA8,
+        0x03, 0x41, 0x00, 0xA8, 0x04, 0x41, 0x00, 0xA8, 0x06, 0x41, 0x00, 0xA8, 0x08, 0x41,
+        0x00, 0x60},
+       Text("1000", "1315", 60, "40", "#000000", "A") +
+           Text("980", "1345", 60, "40", "#000000", "A") +
+           Text("960", "1315", 60, "40", "#000000", "A") +
+           Text("980", "1285", 60, "40", "#000000", "A") +
+           Text("960", "1345", 60, "40", "#000000", "A") +
+           Text("960", "1285", 60, "40", "#000000", "A"),
+       ""},
+      {"half and three-quarter turns",
+       {0xA0, 0x03, 0xE8, 0x03, 0xE8, 0xA8, 0x25, 0x41, 0x00, 0xA8, 0x35, 0x41, 0x00, 0x60},
+       Text("1040", "1315", 60, "40", "#000000", "A", "180") +
+           Text("1015", "1300", 60, "40", "#000000", "A", "90"),
+       ""},
+      {"a size record of another proportion",
+       {0xAC, 0x00, 0x14, 0x00, 0x1E, 0xA0, 0x00, 0x00, 0x00, 0x1E, 0xA8, 0x05, 0x41, 0x42, 0x00,
+        0x60},
+       Text("0", "2292.50", 30, "40", "#000000", "AB"), ""},
+      {"text is escaped, code page 437, blanks kept",
+       {0xA0, 0x00, 0x00, 0x00, 0x3C, 0xA8, 0x05, 0x20, 0x3C, 0x26, 0x3E, 0x81, 0x20, 0x00, 0x60},
+       Text("0", "2285", 60, "240", "#000000", " &lt;&amp;&gt;\xC3\xBC "), ""},
+      {"an empty text draws nothing", {0xA0, 0x00, 0x00, 0x00, 0x00, 0xA8, 0x05, 0x00, 0x60}, "",
+       ""},
+      {"every colour code",
+       {0xB9, 0xA0, 0x00, 0x00, 0x00, 0x00, 0xA2, 0x00, 0x01, 0x00, 0x00, 0xBF, 0xA0, 0x00, 0x00,
+        0x00, 0x00, 0xA2, 0x00, 0x01, 0x00, 0x00, 0x60},
+       "<line x1=\"0\" y1=\"2300\" x2=\"1\" y2=\"2300\" stroke=\"#5555FF\"/>\n"
+       "<line x1=\"0\" y1=\"2300\" x2=\"1\" y2=\"2300\" stroke=\"#FFFFFF\"/>\n",
+       ""},
+      {"padding after the end record", {0x60, 0x1A, 0x1A, 0x00, 0x00, 0x1A}, "", ""},
+      // Damaged files: the picture so far, and a problem naming the offset.
+      {"an unknown byte",
+       {0xB2, 0xA0, 0x00, 0x64, 0x08, 0x34, 0xA2, 0x01, 0x2C, 0x08, 0x34, 0x5F, 0xA2, 0x00, 0x00,
+        0x00, 0x00, 0x60},
+       "<line x1=\"100\" y1=\"200\" x2=\"300\" y2=\"200\" stroke=\"#00AA00\"/>\n",
+       "unknown record byte 5Fh at offset 28 (1Ch)"},
+      {"bytes after the end record that are no padding", {0x60, 0x1A, 0x41}, "",
+       "unexpected byte 41h at offset 19 (13h) after the end record"},
+      {"no end record",
+       {0xA0, 0x00, 0x00, 0x00, 0x00, 0xA2, 0x00, 0x0A, 0x00, 0x00, 0xA2, 0x00, 0x0A, 0x00, 0x0A},
+       "<polyline points=\"0,2300 10,2300 10,2290\" fill=\"none\" stroke=\"#000000\"/>\n",
+       "the file ends at offset 32 (20h) without an end record"},
+      {"a move cut short", {0xA0, 0x00, 0x64, 0x08}, "",
+       "the record A0h at offset 17 (11h) is cut short by the end of the file"},
+      {"a draw cut short keeps the lines before it",
+       {0xA0, 0x00, 0x00, 0x00, 0x00, 0xA2, 0x00, 0x0A, 0x00, 0x00, 0xA2, 0x00},
+       "<line x1=\"0\" y1=\"2300\" x2=\"10\" y2=\"2300\" stroke=\"#000000\"/>\n",
+       "the record A2h at offset 27 (1Bh) is cut short by the end of the file"},
+      {"a size cut short", {0xAC, 0x00, 0x28, 0x00}, "",
+       "the record ACh at offset 17 (11h) is cut short by the end of the file"},
+      {"a text without its zero byte", {0xA8, 0x05, 0x41, 0x42}, "",
+       "the record A8h at offset 17 (11h) is cut short by the end of the file"},
+      {"a text without its direction byte", {0xA8}, "",
+       "the record A8h at offset 17 (11h) is cut short by the end of the file"},
+      {"a polygon short of points",
+       {0xD0, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00}, "",
+       "the record D0h at offset 17 (11h) is cut short by the end of the file"},
+      {"a polygon without its count", {0x30}, "",
+       "the record 30h at offset 17 (11h) is cut short by the end of the file"},
+      {"the fixed record cut short", {0xA7}, "",
+       "the record A7h at offset 17 (11h) is cut short by the end of the file"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PicRenderResult result = RenderPicToSvg(Pic(c.Records));
+    EXPECT_EQ(Body(result.Svg), c.Body);
+    EXPECT_EQ(result.Problem, c.Problem);
+  }
+}
+
+TEST(RenderPicToSvg, NoPictureWithoutTheHeader) {
+  struct TestCase {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    std::string Problem;
+  };
+  std::vector<uint8_t> wrongByte = Pic({0xA0, 0x00, 0x00, 0x00, 0x00, 0xA2, 0x00, 0x01, 0x00, 0x00, 0x60});
+  wrongByte[6] = 0x09;
+  const TestCase cases[] = {
+      {"empty file", {}, "not a PIC file: it ends at offset 0 (00h) inside the header"},
+      {"header cut short", std::vector<uint8_t>(Header.begin(), Header.begin() + 10),
+       "not a PIC file: it ends at offset 10 (0Ah) inside the header"},
+      {"another header", wrongByte,
+       "not a PIC file: the header holds 09h at offset 6 (06h) where 08h belongs"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PicRenderResult result = RenderPicToSvg(c.Bytes);
+    EXPECT_EQ(result.Problem, c.Problem);
+    EXPECT_EQ(Body(result.Svg), "");
+  }
+}
+
+TEST(RenderPicToSvg, DocumentIsAWhitePageOfThePicSize) {
+  PicRenderResult result = RenderPicToSvg(Pic({0x60}));
+  const std::string& svg = result.Svg;
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+  EXPECT_NE(svg.find("viewBox=\"0 0 3400 2300\""), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"3400\" height=\"2300\" fill=\"#FFFFFF\"/>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("font-family=\"monospace\""), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 12), "</g>\n</svg>\n");
+}
+
+TEST(PicColourToSvg, SixteenColoursAndNoMore) {
+  const char* expected[] = {"#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA",
+                            "#AA5500", "#AAAAAA", "#555555", "#5555FF", "#55FF55", "#55FFFF",
+                            "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
+  for (int c = 0; c < 16; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(PicColourToSvg(c), expected[c]);
+  }
+  EXPECT_EQ(PicColourToSvg(16), "#000000");
+  EXPECT_EQ(PicColourToSvg(-1), "#000000");
+}
+
+TEST(SvgPathFor, ExtensionBecomesSvg) {
+  struct TestCase {
+    const char* Pic;
+    const char* Svg;
+  };
+  const TestCase cases[] = {
+      {"MAIN.PIC", "MAIN.svg"},         {"out/SALES.pic", "out/SALES.svg"},
+      {"dir.v2/GRAPH", "dir.v2/GRAPH.svg"}, {".hidden", ".hidden.svg"},
+      {"a/b.c/d.PIC", "a/b.c/d.svg"},   {"NAME", "NAME.svg"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Pic);
+    EXPECT_EQ(SvgPathFor(c.Pic), c.Svg);
+  }
+}
