@@ -42,7 +42,7 @@ constexpr uint16_t BeepLowMs = 15;
 constexpr uint8_t LightGrey = 7;
 
 struct ConsoleState {
-  uint8_t PendingScanCode = 0;      // scan code of an extended key, returned by the next read
+  uint8_t PendingScanCode = 0;          // scan code of an extended key, returned by the next read
   uint8_t RuntimeTextAttr = LightGrey;  // attribute of ClearScreen and WriteLineAtCursor
 };
 
@@ -201,8 +201,7 @@ void Beep() {
 
 void SetRuntimeTextColour(uint8_t foreground, uint8_t background) {
   // Bit 7 of the foreground is the blink bit, as the run-time keeps it.
-  Console.RuntimeTextAttr =
-      static_cast<uint8_t>((foreground & 0x8F) | ((background & 0x07) << 4));
+  Console.RuntimeTextAttr = static_cast<uint8_t>((foreground & 0x8F) | ((background & 0x07) << 4));
 }
 
 void ClearScreen() {

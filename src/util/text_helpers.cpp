@@ -79,7 +79,8 @@ std::string PlainText(double x) {
   if (exponent >= 0) {
     whole = digits.substr(0, std::min<std::size_t>(exponent + 1, digits.size()));
     whole.resize(exponent + 1, '0');
-    if (static_cast<std::size_t>(exponent + 1) < digits.size()) fraction = digits.substr(exponent + 1);
+    if (static_cast<std::size_t>(exponent + 1) < digits.size())
+      fraction = digits.substr(exponent + 1);
   } else {
     whole = "0";
     fraction = std::string(-exponent - 1, '0') + digits;
