@@ -1,0 +1,24 @@
+// Terminal keys as the PC keyboard would have delivered them: BIOS keystrokes (ascii, scan).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace host {
+
+// A character the terminal sent as it is: printable ASCII with its key's scan code, the
+// control characters as Ctrl with a letter (Enter, Tab, Backspace and Esc as their own keys),
+// other Unicode as its code page 437 byte. Nothing for a character the PC cannot type.
+std::optional<KeyStroke> KeyForCharacter(char32_t ch);
+
+// A character that followed a lone Escape at once: Alt with that key (letters, digits, "-"
+// and "="). Nothing for a character that has no Alt keystroke.
+std::optional<KeyStroke> AltKeyForCharacter(char32_t ch);
+
+// A special key by its ncurses key name ("KEY_UP", "KEY_F(10)", "kLFT5" for Ctrl-Left ...).
+// Nothing for a key the PC keyboard does not have.
+std::optional<KeyStroke> KeyForKeyName(std::string_view name);
+
+}  // namespace host

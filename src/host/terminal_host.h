@@ -1,0 +1,87 @@
+// The emulated PC shown in a real terminal with ncursesw: text screen, previews, keys, bell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "host/host.h"
+#include "pc/display.h"
+
+struct screen;  // ncurses' SCREEN, kept out of this header
+
+namespace host {
+
+class TerminalHost : public Host {
+ public:
+  struct Options {
+    int InputFd = 0;           // the terminal's keyboard side
+    int OutputFd = 1;          // the terminal's screen side; DOS standard output goes here too
+    std::string TermType;      // terminfo name; empty: $TERM
+    bool CatchSignals = true;  // Ctrl-C, resizes and fatal signals (off for tests on a pty)
+  };
+
+  TerminalHost() = default;
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // Takes over the terminal (full screen, raw keys). False with a message when it cannot.
+  bool Open(const Options& options, std::string& error);
+  // Gives the terminal back as it was, then prints the DOS standard output. Safe to repeat.
+  void Close();
+  // The user pressed Ctrl-C: input has ended and the program should stop.
+  bool Interrupted() const { return interrupted_; }
+
+  void Present(const pc::Display& display) override;
+  std::optional<KeyStroke> WaitKey(int timeoutMs) override;
+  bool InputClosed() const override { return inputClosed_; }
+  void Sleep(int ms) override;
+  uint64_t NowMs() override;
+  LocalTime TimeOfDay() override;
+  void Tone(int hz, int ms) override;
+  void WriteStdout(const std::string& text) override;
+
+ private:
+  enum class Shown { Nothing, Notice, Text, Graphics };
+  static constexpr int ColourKeys = 16 * 16;
+
+  void Redraw();
+  void DrawNotice(int columns, int rows);
+  void DrawText(const pc::Display& display);
+  void DrawGraphics(const pc::Display& display, int columns, int rows);
+  void ShowCursor(int visibility);
+  short PairFor(int foreground, int background);
+  int PixelColour(uint8_t pcColour) const;
+  void HandleResize();
+  void CheckSignals();
+  std::optional<KeyStroke> ReadTerminalKey(bool& consumed);
+  std::optional<KeyStroke> KeyAfterEscape();
+  bool WaitForInput(uint64_t ms);
+
+  Options options_;
+  bool open_ = false;
+  struct ::screen* screen_ = nullptr;  // the ncurses screen on this terminal
+  std::FILE* inFile_ = nullptr;        // what ncurses reads keys from
+  std::FILE* outFile_ = nullptr;       // what ncurses writes the screen to
+  bool signalsInstalled_ = false;
+  bool colour_ = false;          // the terminal has colours
+  bool sixteenColours_ = false;  // bright colours are colours of their own, not bold
+  std::array<short, ColourKeys> pairs_{};  // colour pair of foreground * 16 + background, 0: none
+  short nextPair_ = 1;
+  std::optional<pc::Display> display_;  // the display last presented
+  Shown shown_ = Shown::Nothing;
+  int cursorVisibility_ = -1;  // what curs_set was last given
+  std::deque<KeyStroke> pending_;  // keys read ahead (the key after a lone Escape)
+  int idleWakeups_ = 0;  // wake-ups for input that held nothing to read, in a row
+  bool inputClosed_ = false;
+  bool interrupted_ = false;
+  uint64_t toneEndMs_ = 0;  // when the last tone of the current sequence ends
+  bool toneSounded_ = false;
+  std::string stdout_;  // DOS standard output, printed once the terminal is given back
+};
+
+}  // namespace host
