@@ -263,6 +263,7 @@ void ReadRange(GraphDef& g, int slot) {
 // Settings bytes the body does not reach keep their values; ranges it does not reach are
 // undefined; only limits read from this body are converted.
 void ReadGraphDef(GraphDef& g) {
+  int bodyLength = Reader.Remaining;
   for (int slot = 0; slot < GraphRangeSlots; ++slot) {
     if (Reader.Remaining >= RangeBytes) {
       ReadRange(g, slot);
@@ -270,7 +271,7 @@ void ReadGraphDef(GraphDef& g) {
       g.Ranges[slot] = RangeRef{};
     }
   }
-  int settingsRead = std::clamp<int>(Reader.Remaining, 0, GraphSettingsBytes);
+  int settingsRead = std::clamp<int>(bodyLength - GraphRangeBytes, 0, GraphSettingsBytes);
   ReadBody(settingsRead, g.Settings);
   for (int offset : {graph_offset::XDivisions, graph_offset::YDivisions}) {
     uint8_t& divisions = GraphByte(g, offset);

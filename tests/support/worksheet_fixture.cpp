@@ -31,11 +31,12 @@ std::string ScratchForRunningTest() {
 
 }  // namespace
 
-std::string StartMachineForTest(host::Host* host) {
+std::string StartMachineForTest(host::Host* host, uint32_t heapBytes) {
   std::string dir = ScratchForRunningTest();
   pc::Config config;
   config.CurrentDirectory = dir;
   config.Host = host;
+  config.HeapBytes = heapBytes;
   pc::Reset(config);
   ResetSettings();
   ResetTextHelpers();

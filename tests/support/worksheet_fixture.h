@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "pc/machine.h"
 #include "support/wks_builder.h"
 
 namespace host {
@@ -17,7 +18,8 @@ class Host;
 // empty scratch directory of the running test, resets settings, console, text helpers and
 // device, records HeapMark and StartFreeMemory as start-up does, sets DataDirectory to that
 // directory and empties the worksheet. Returns the directory's Linux path.
-std::string StartMachineForTest(host::Host* host = nullptr);
+std::string StartMachineForTest(host::Host* host = nullptr,
+                                uint32_t heapBytes = pc::DefaultHeapBytes);
 
 // Writes sheet as fileName into the data directory and reads it with ReadWorksheet as the
 // main menu does (WorksheetName, WorksheetPath, "Disk Error" in LastErrorText, no Esc).
