@@ -184,8 +184,8 @@ double DecadeFloor(double r) {
   // ln 10 held to six bytes puts the quotient of an exact power of ten a hair below its
   // whole number, so the exponent is checked against the powers themselves.
   if (magnitude >= std::pow(10.0, -DecadeShift)) {
-    while (exponent < MaxDecadeExponent && std::pow(10.0, exponent + 1) <= magnitude) ++exponent;
-    while (exponent > -MaxDecadeExponent && std::pow(10.0, exponent) > magnitude) --exponent;
+    while (exponent < MaxDecadeExponent && PowerOfTen(exponent + 1) <= magnitude) ++exponent;
+    while (exponent > -MaxDecadeExponent && PowerOfTen(exponent) > magnitude) --exponent;
   }
   return PowerOfTen(exponent);
 }

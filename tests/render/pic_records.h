@@ -1,0 +1,148 @@
+// PIC records read back from written bytes, so render tests can check lines and texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PicPoint {
+  int X = 0, Y = 0;  // PIC page units, y counted up from the bottom
+  bool operator==(const PicPoint&) const = default;
+};
+
+struct PicRecord {
+  uint8_t Opcode = 0;
+  std::vector<PicPoint> Points;  // move, draw: one; polygon: all vertices; size: (w, h)
+  uint8_t Direction = 0;         // text records
+  std::string Text;              // text records
+  int Colour = -1;               // colour records
+};
+
+// A line as the file holds it: a move record followed by a draw record.
+struct PicLine {
+  PicPoint From, To;
+};
+
+// A text record with the point of the move record before it.
+struct PicText {
+  PicPoint At;
+  uint8_t Direction = 0;
+  std::string Text;
+};
+
+constexpr std::size_t PicFixedStartBytes = 17;  // the file header before the first record
+
+inline int PicWord(const std::vector<uint8_t>& b, std::size_t at) {
+  return static_cast<int16_t>((b[at] << 8) | b[at + 1]);
+}
+
+// Every record after the 17-byte header, up to and including the end record. A record the
+// reader does not know ends the list with an opcode-only record of that byte.
+inline std::vector<PicRecord> ReadPicRecords(const std::vector<uint8_t>& b) {
+  std::vector<PicRecord> out;
+  std::size_t at = PicFixedStartBytes;
+  while (at < b.size()) {
+    PicRecord r;
+    r.Opcode = b[at];
+    if (r.Opcode == 0x60) {
+      out.push_back(r);
+      break;
+    }
+    if ((r.Opcode & 0xF0) == 0xB0) {
+      r.Colour = r.Opcode & 0x0F;
+      at += 1;
+    } else if (r.Opcode == 0xA7 && at + 2 <= b.size()) {
+      at += 2;
+    } else if ((r.Opcode == 0xAC || r.Opcode == 0xA0 || r.Opcode == 0xA2) && at + 5 <= b.size()) {
+      r.Points.push_back({PicWord(b, at + 1), PicWord(b, at + 3)});
+      at += 5;
+    } else if (r.Opcode == 0xA8 && at + 2 <= b.size()) {
+      r.Direction = b[at + 1];
+      at += 2;
+      while (at < b.size() && b[at] != 0) r.Text += static_cast<char>(b[at++]);
+      at += 1;
+    } else if (r.Opcode == 0xD0 && at + 2 <= b.size()) {
+      std::size_t n = static_cast<std::size_t>(b[at + 1]) + 1;
+      at += 2;
+      for (std::size_t i = 0; i < n && at + 4 <= b.size(); ++i, at += 4) {
+        r.Points.push_back({PicWord(b, at), PicWord(b, at + 2)});
+      }
+    } else {
+      out.push_back(r);
+      break;
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+// Indices of the colour records 6, 5, 4, 3, 2, 1 that open the series loop (the first such
+// run of colour records); empty when the file has none.
+inline std::vector<std::size_t> SeriesLoopColours(const std::vector<PicRecord>& all) {
+  std::vector<std::size_t> colours;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].Colour >= 0) colours.push_back(i);
+  }
+  for (std::size_t c = 0; c + 6 <= colours.size(); ++c) {
+    bool run = true;
+    for (int j = 0; j < 6; ++j) run = run && all[colours[c + j]].Colour == 6 - j;
+    if (run) return std::vector<std::size_t>(colours.begin() + c, colours.begin() + c + 6);
+  }
+  return {};
+}
+
+// The records that the series loop writes for series k (1..6); series A runs to the end
+// record (a pie's slices write colour records of their own).
+inline std::vector<PicRecord> SeriesRecords(const std::vector<PicRecord>& all, int k) {
+  std::vector<std::size_t> loop = SeriesLoopColours(all);
+  std::vector<PicRecord> out;
+  if (loop.empty()) return out;
+  std::size_t from = loop[6 - k] + 1;
+  std::size_t to = (k > 1) ? loop[7 - k] : all.size();
+  for (std::size_t i = from; i < to && all[i].Opcode != 0x60; ++i) out.push_back(all[i]);
+  return out;
+}
+
+// The records before the series loop: header records, titles, legends, frame and axes.
+inline std::vector<PicRecord> BeforeSeries(const std::vector<PicRecord>& all) {
+  std::vector<std::size_t> loop = SeriesLoopColours(all);
+  if (loop.empty()) return all;
+  return std::vector<PicRecord>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(loop[0]));
+}
+
+inline std::vector<PicLine> LinesOf(const std::vector<PicRecord>& records) {
+  std::vector<PicLine> out;
+  for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+    if (records[i].Opcode == 0xA0 && records[i + 1].Opcode == 0xA2) {
+      out.push_back({records[i].Points[0], records[i + 1].Points[0]});
+    }
+  }
+  return out;
+}
+
+inline std::vector<PicText> TextsOf(const std::vector<PicRecord>& records) {
+  std::vector<PicText> out;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    if (records[i].Opcode == 0xA8 && records[i - 1].Opcode == 0xA0) {
+      out.push_back({records[i - 1].Points[0], records[i].Direction, records[i].Text});
+    }
+  }
+  return out;
+}
+
+inline std::vector<PicRecord> PolygonsOf(const std::vector<PicRecord>& records) {
+  std::vector<PicRecord> out;
+  for (const PicRecord& r : records) {
+    if (r.Opcode == 0xD0) out.push_back(r);
+  }
+  return out;
+}
+
+// A text without the blanks that number formats put around it.
+inline std::string Trimmed(const std::string& s) {
+  std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  std::size_t last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
