@@ -1,2 +1,9 @@
 // The batch command: worksheets into PIC files from scripts.
-int main() { return 0; }
+#include <iostream>
+
+#include "batch/wks2pic.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return batch::RunWks2Pic(args, std::cout, std::cerr);
+}

@@ -1,0 +1,114 @@
+// One batch run of the program on the emulated PC: start, load a worksheet, write PIC files.
+#include "batch/batch_run.h"
+
+#include <filesystem>
+
+#include "gfx/device.h"
+#include "pc/heap.h"
+#include "pc/machine.h"
+#include "render/draw_graph.h"
+#include "render/range_stats.h"
+#include "shell/settings.h"
+#include "tui/console.h"
+#include "util/text_helpers.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/graph_def.h"
+#include "worksheet/record_reader.h"
+
+namespace batch {
+
+namespace {
+
+constexpr uint8_t NoKey = 0;
+const std::string MainGraphName = "MAIN";
+const std::string LoadErrorText = "Disk Error";
+// The data folder is the PC's current directory and the data directory names it relatively,
+// so a deep Linux folder never runs into the 240 characters of a DOS path.
+const std::string BatchDataDirectory = ".\\";
+
+std::string DataFolder;  // Linux path of the run's data folder
+
+StepOutcome RunStep(BatchHost& host, const std::function<void()>& step) {
+  host.StartStep();
+  StepOutcome outcome;
+  outcome.ExitCode = pc::RunProgram(step);
+  outcome.IOFailed = IOError;
+  outcome.ErrorMessages = host.ErrorMessages();
+  return outcome;
+}
+
+}  // namespace
+
+void StartBatchRun(BatchHost& host, const std::string& dataFolder) {
+  DataFolder = dataFolder;
+  pc::Config config;
+  config.CurrentDirectory = dataFolder;
+  config.Host = &host;
+  pc::Reset(config);
+  ResetSettings();
+  ResetTextHelpers();
+  ResetConsole();
+  ResetDevice();
+  ResetRecordReader();
+  RunStep(host, [] {
+    ArithmeticTrap();
+    HeapMark = pc::HeapMark();
+    uint32_t freeBytes = pc::HeapFreeBytes();
+    StartFreeMemory = freeBytes == 0 ? 1.0 : static_cast<double>(freeBytes);
+    DataDirectory = BatchDataDirectory;
+    ResetWorksheet();
+  });
+}
+
+std::string DosPathFor(const std::string& hostPath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path absolute = fs::absolute(hostPath, ec);
+  if (ec) return "";
+  absolute = absolute.lexically_normal();
+  std::string chosen = absolute.string();
+  fs::path relative = absolute.lexically_relative(fs::path(DataFolder).lexically_normal());
+  bool inside = !relative.empty() && *relative.begin() != "..";
+  if (inside && relative.string().size() < chosen.size()) {
+    chosen = BatchDataDirectory + relative.string();
+  }
+  // A "\" inside a Linux name would read as a separator in DOS.
+  if (absolute.string().find('\\') != std::string::npos) return "";
+  if (chosen.size() > MaxTextLength) return "";
+  return chosen;
+}
+
+StepOutcome LoadWorksheet(BatchHost& host, const std::string& dosPath,
+                          const std::string& fileName) {
+  return RunStep(host, [&] {
+    WorksheetName = CutText(fileName);
+    WorksheetPath = dosPath;
+    LastErrorText = LoadErrorText;
+    LastKey = NoKey;
+    IOError = false;
+    ReadWorksheet();
+  });
+}
+
+std::string GraphEntryName(int entry) {
+  if (entry == 0) return MainGraphName;
+  if (entry < 1 || entry > NamedGraphCount) return "";
+  return NamedGraphTable[entry].Name;
+}
+
+StepOutcome WriteGraphFile(BatchHost& host, int entry) {
+  GraphDef saved = CurrentGraph;
+  StepOutcome outcome = RunStep(host, [entry] {
+    if (entry > 0) {
+      if (entry > NamedGraphCount || NamedGraphTable[entry].Definition == nullptr) return;
+      CurrentGraph = *NamedGraphTable[entry].Definition;
+    }
+    UseNormalAttr();
+    IOError = false;
+    CreateGraphFile(GraphEntryName(entry));
+  });
+  CurrentGraph = saved;
+  return outcome;
+}
+
+}  // namespace batch

@@ -1,0 +1,39 @@
+// One batch run of the program on the emulated PC: start, load a worksheet, write PIC files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/batch_host.h"
+
+namespace batch {
+
+// What one step of the program left behind.
+struct StepOutcome {
+  int ExitCode = 0;                        // of pc::RunProgram: 0 unless the program ended early
+  bool IOFailed = false;                   // IOError after the step
+  std::vector<std::string> ErrorMessages;  // error boxes shown (code page 437)
+};
+
+// Powers on a clean PC on host whose current directory is dataFolder (a Linux path), and
+// brings the program's state to where the main menu starts: settings, console, device and
+// text helpers reset, HeapMark and StartFreeMemory recorded, the worksheet emptied, and the
+// data directory set to that folder.
+void StartBatchRun(BatchHost& host, const std::string& dataFolder);
+
+// The DOS path of a Linux path for this run: relative to the data folder when that is
+// shorter, absolute otherwise. Empty when DOS cannot name it (a "\" in a name, too long).
+std::string DosPathFor(const std::string& hostPath);
+
+// Reads the worksheet at dosPath as the "Retrieve" command does after the file picker.
+StepOutcome LoadWorksheet(BatchHost& host, const std::string& dosPath,
+                          const std::string& fileName);
+
+// The name "Pic" gives entry: "MAIN" for 0, the named graph's name for 1..NamedGraphCount.
+std::string GraphEntryName(int entry);
+
+// Writes the PIC file of entry as the "Pic" command does for a marked entry: its GraphDef
+// into CurrentGraph, CreateGraphFile(name), and CurrentGraph put back afterwards.
+StepOutcome WriteGraphFile(BatchHost& host, int entry);
+
+}  // namespace batch

@@ -1,0 +1,73 @@
+// The loaded cells as CSV: cell name, kind and value as loaded, texts in UTF-8.
+#include "batch/cell_csv.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "util/cp437.h"
+#include "util/text_helpers.h"
+
+namespace batch {
+
+namespace {
+
+constexpr int NumberTextBytes = 32;  // the longest shortest-form double is 24 characters
+
+std::string ShortestNumberText(double value) {
+  char buffer[NumberTextBytes];
+  auto result = std::to_chars(buffer, buffer + NumberTextBytes, value);
+  if (result.ec != std::errc()) return "";
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string CsvField(const std::string& text) {
+  bool needsQuotes = text.find_first_of(",\"\r\n") != std::string::npos ||
+                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!needsQuotes) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string CellKindName(uint8_t cellType) {
+  switch (cellType) {
+    case NumberCell:
+      return "number";
+    case IntegerCell:
+      return "integer";
+    case LabelCell:
+      return "label";
+    default:
+      return "blank";
+  }
+}
+
+std::string CellValueText(const CellRec& cell) {
+  switch (cell.CellType) {
+    case NumberCell:
+      return ShortestNumberText(cell.CellValue);
+    case IntegerCell:
+      return std::to_string(static_cast<long>(std::lround(cell.CellValue)));
+    case LabelCell:
+      return Cp437ToUtf8(CellLabel(&cell));
+    default:
+      return "";
+  }
+}
+
+void WriteCellsCsv(std::ostream& out) {
+  out << "cell,kind,value\n";
+  for (int row = 0; row < SheetRows; ++row) {
+    for (const CellRec* cell = CellStore[row]; cell != nullptr; cell = cell->NextInRow) {
+      out << CellName(cell->CellRow, cell->CellColumn) << ',' << CellKindName(cell->CellType)
+          << ',' << CsvField(CellValueText(*cell)) << '\n';
+    }
+  }
+}
+
+}  // namespace batch

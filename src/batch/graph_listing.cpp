@@ -1,0 +1,87 @@
+// The worksheet's graphs as the batch command lists them: entry, name, type, ranges, PIC file.
+#include "batch/graph_listing.h"
+
+#include "batch/batch_run.h"
+#include "gfx/pic_writer.h"
+#include "util/cp437.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/graph_def.h"
+
+namespace batch {
+
+namespace {
+
+constexpr uint8_t OneTwoThreeStackedBar = 5;
+constexpr int EntryColumnWidth = 5;
+constexpr int NameColumnWidth = 13;  // names hold at most 12 characters
+constexpr int TypeColumnWidth = 7;
+constexpr int RangesColumnWidth = 15;
+const std::array<std::string, 5> TypeNames = {"Line", "Bar", "Pie", "Stack", "Xy"};
+const std::string RangeLetters = "XABCDEF";
+
+// Pads text of code page 437 to width columns, counting one column a character.
+std::string PadColumn(const std::string& text, int width) {
+  std::string padded = Cp437ToUtf8(text);
+  for (int n = static_cast<int>(text.size()); n < width; ++n) padded += ' ';
+  return padded;
+}
+
+std::string PadRight(const std::string& text, int width) {
+  std::string padded = text;
+  while (static_cast<int>(padded.size()) < width) padded += ' ';
+  return padded;
+}
+
+std::string PadLeft(const std::string& text, int width) {
+  std::string padded = text;
+  while (static_cast<int>(padded.size()) < width) padded.insert(padded.begin(), ' ');
+  return padded;
+}
+
+}  // namespace
+
+std::vector<GraphEntry> ListGraphs() {
+  std::vector<GraphEntry> entries;
+  for (int index = 0; index <= NamedGraphCount; ++index) {
+    const GraphDef* def = &CurrentGraph;
+    if (index > 0) def = NamedGraphTable[index].Definition;
+    GraphEntry entry;
+    entry.Index = index;
+    entry.Name = GraphEntryName(index);
+    entry.PicFile = PicFileName(entry.Name);
+    if (def != nullptr) {
+      entry.Type = GraphByte(*def, graph_offset::GraphType);
+      for (int k = 0; k < ListedRanges; ++k) entry.Defined[k] = IsRangeDefined(def->Ranges[k]);
+    }
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::string GraphTypeName(uint8_t type) {
+  if (type < TypeNames.size()) return TypeNames[type];
+  if (type == OneTwoThreeStackedBar) return TypeNames[3];
+  return "Type " + std::to_string(type);
+}
+
+std::string RangeIndicators(const GraphEntry& entry) {
+  std::string text;
+  for (int k = 0; k < ListedRanges; ++k) {
+    if (k > 0) text += ' ';
+    text += entry.Defined[k] ? RangeLetters[k] : '.';
+  }
+  return text;
+}
+
+void WriteGraphTable(std::ostream& out, const std::vector<GraphEntry>& entries) {
+  out << "Entry  " << PadRight("Name", NameColumnWidth) << PadRight("Type", TypeColumnWidth)
+      << PadRight("Ranges", RangesColumnWidth) << "PIC file\n";
+  for (const GraphEntry& entry : entries) {
+    out << PadLeft(std::to_string(entry.Index), EntryColumnWidth) << "  " << PadColumn(entry.Name, NameColumnWidth)
+        << PadRight(GraphTypeName(entry.Type), TypeColumnWidth)
+        << PadRight(RangeIndicators(entry), RangesColumnWidth) << Cp437ToUtf8(entry.PicFile)
+        << '\n';
+  }
+}
+
+}  // namespace batch

@@ -1,0 +1,35 @@
+// The worksheet's graphs as the batch command lists them: entry, name, type, ranges, PIC file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+constexpr int ListedRanges = 7;  // X and series A to F
+
+struct GraphEntry {
+  int Index = 0;                           // 0 the current graph, 1..50 the named graphs
+  std::string Name;                        // code page 437, "MAIN" for entry 0
+  uint8_t Type = 0;                        // graph type code
+  std::array<bool, ListedRanges> Defined{};  // X, A..F
+  std::string PicFile;                     // the file name "Pic" writes (PicFileName)
+};
+
+// Entries 0 to NamedGraphCount of the loaded worksheet.
+std::vector<GraphEntry> ListGraphs();
+
+// "Line", "Bar", "Pie", "Stack", "Xy" for codes 0 to 4, "Stack" for 5 (a stacked bar in
+// 1-2-3 worksheets), "Type n" for any other code.
+std::string GraphTypeName(uint8_t type);
+
+// "X A . . . . .": the letter of each defined range, "." for the others.
+std::string RangeIndicators(const GraphEntry& entry);
+
+// A table with a header line, one line per entry, names in UTF-8.
+void WriteGraphTable(std::ostream& out, const std::vector<GraphEntry>& entries);
+
+}  // namespace batch

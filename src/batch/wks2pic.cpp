@@ -1,0 +1,312 @@
+// The batch command wks2pic: a worksheet's graphs into PIC files, for scripts.
+#include "batch/wks2pic.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "batch/batch_host.h"
+#include "batch/batch_run.h"
+#include "batch/cell_csv.h"
+#include "batch/graph_listing.h"
+#include "batch/pic_to_svg.h"
+#include "gfx/pic_writer.h"
+#include "pc/dos.h"
+#include "shell/settings.h"
+#include "util/cp437.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/graph_def.h"
+#include "worksheet/record_reader.h"
+
+namespace batch {
+
+const char* const Wks2PicVersion = "wks2pic 1.00 (PLOTGEN)";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string CommandName = "wks2pic";
+const std::string MainGraphName = "MAIN";
+const std::string SvgExtension = ".svg";
+
+struct Options {
+  std::string Worksheet;            // the WKS file, a Linux path
+  std::string OutFolder;            // --out, or empty for the worksheet's folder
+  std::vector<std::string> Graphs;  // --graph names, in the order given
+  bool List = false;
+  bool Cells = false;
+  bool Svg = false;
+};
+
+// What one run has to say, prefixed with the command and the worksheet's name.
+class Reporter {
+ public:
+  Reporter(std::ostream& err, std::string worksheet) : err_(err), worksheet_(std::move(worksheet)) {}
+  void Problem(const std::string& text) { err_ << CommandName << ": " << worksheet_ << ": " << text << '\n'; }
+  void GraphProblem(const std::string& graph, const std::string& text) {
+    Problem("graph " + Cp437ToUtf8(graph) + ": " + text);
+  }
+
+ private:
+  std::ostream& err_;
+  std::string worksheet_;
+};
+
+// Upper case, blanks removed: names are compared as the program compares typed names.
+std::string CleanedName(const std::string& name) {
+  std::string cleaned;
+  for (char c : name) {
+    if (c == ' ') continue;
+    cleaned += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return cleaned;
+}
+
+// Fills options from args; returns -1 to go on, or the exit code when there is nothing to do.
+int ParseArguments(const std::vector<std::string>& args, Options& options, std::ostream& out,
+                   std::ostream& err) {
+  CLI::App app{"Writes the graphs of a WKS worksheet as PIC files: MAIN.PIC for the current "
+               "graph and one file for each named graph.",
+               CommandName};
+  app.add_option("worksheet", options.Worksheet, "the WKS file")->required();
+  app.add_option("--out", options.OutFolder,
+                 "folder for the PIC files (made when missing); default: the worksheet's folder");
+  auto* graph = app.add_option("--graph", options.Graphs,
+                               "write only this graph (repeatable; MAIN is the current graph)");
+  auto* svg = app.add_flag("--svg", options.Svg, "also write an SVG picture of each PIC file");
+  auto* list = app.add_flag("--list", options.List, "print the worksheet's graphs, write nothing");
+  auto* cells = app.add_flag("--cells", options.Cells, "print the loaded cells as CSV, write nothing");
+  list->excludes(graph)->excludes(svg);
+  cells->excludes(graph)->excludes(svg);
+  app.set_version_flag("--version", Wks2PicVersion);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return ExitAllWritten;
+  } catch (const CLI::CallForVersion&) {
+    out << Wks2PicVersion << '\n';
+    return ExitAllWritten;
+  } catch (const CLI::ParseError& e) {
+    err << CommandName << ": " << e.what() << "\nRun " << CommandName << " --help for the options.\n";
+    return ExitUsage;
+  }
+  return -1;
+}
+
+// A readable regular file, or a message saying why not.
+std::string WorksheetFileProblem(const std::string& path) {
+  std::error_code ec;
+  fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return "cannot open the worksheet: no such file";
+  if (fs::is_directory(status)) return "cannot open the worksheet: it is a folder";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string("cannot open the worksheet: ") + std::strerror(errno);
+  return "";
+}
+
+// The folder the PIC files go into (made when missing), or a message saying why it cannot be.
+std::string PrepareOutFolder(const Options& options, std::string& folder) {
+  std::error_code ec;
+  if (options.OutFolder.empty()) {
+    folder = fs::absolute(options.Worksheet, ec).parent_path().string();
+    return ec ? "cannot find the worksheet's folder: " + ec.message() : "";
+  }
+  fs::create_directories(options.OutFolder, ec);
+  if (ec || !fs::is_directory(options.OutFolder)) {
+    return "cannot use " + options.OutFolder + " as the output folder" +
+           (ec ? ": " + ec.message() : ": not a folder");
+  }
+  folder = fs::absolute(options.OutFolder, ec).string();
+  return "";
+}
+
+// Loads the worksheet; false when there is nothing to go on with. damaged tells whether the
+// reader stopped early on a broken or oversized file (what it read is still loaded).
+bool LoadTheWorksheet(BatchHost& host, const Options& options, Reporter& report, bool& damaged) {
+  damaged = false;
+  std::string dosPath = DosPathFor(options.Worksheet);
+  if (dosPath.empty()) {
+    report.Problem("cannot open the worksheet: its path cannot be given to DOS (a \"\\\" in a "
+                   "name, or longer than 240 characters)");
+    return false;
+  }
+  StepOutcome outcome =
+      LoadWorksheet(host, dosPath, fs::path(options.Worksheet).filename().string());
+  if (!outcome.ErrorMessages.empty()) {
+    report.Problem("cannot open the worksheet (" + Cp437ToUtf8(outcome.ErrorMessages.front()) + ")");
+    return false;
+  }
+  if (outcome.ExitCode != 0) {
+    report.Problem("the program stopped while loading the worksheet");
+    return false;
+  }
+  if (LoadProblem == ProblemOutOfMemory) {
+    report.Problem("the worksheet does not fit into memory; only part of it was loaded");
+    damaged = true;
+  } else if (!LoadProblem.empty()) {
+    report.Problem("damaged worksheet: " + LoadProblem);
+    damaged = true;
+  }
+  return true;
+}
+
+// The entries --graph names, in table order; names that match nothing are reported.
+std::vector<int> ChosenEntries(const Options& options, Reporter& report, bool& unknownName) {
+  std::set<int> chosen;
+  unknownName = false;
+  if (options.Graphs.empty()) {
+    for (int entry = 0; entry <= NamedGraphCount; ++entry) chosen.insert(entry);
+  }
+  for (const std::string& wanted : options.Graphs) {
+    std::string name = CleanedName(wanted);
+    bool found = false;
+    if (name == MainGraphName) {
+      chosen.insert(0);
+      found = true;
+    } else {
+      for (int entry = 1; entry <= NamedGraphCount; ++entry) {
+        if (CleanedName(Cp437ToUtf8(NamedGraphTable[entry].Name)) == name) {
+          chosen.insert(entry);
+          found = true;
+        }
+      }
+    }
+    if (!found) {
+      report.Problem("no graph named " + wanted + " (" + CommandName + " --list shows them)");
+      unknownName = true;
+    }
+  }
+  return std::vector<int>(chosen.begin(), chosen.end());
+}
+
+std::string DisplayPath(const std::string& displayFolder, const std::string& fileName) {
+  return (fs::path(displayFolder) / fileName).string();
+}
+
+// Writes the SVG picture of a written PIC file beside it; false when that failed.
+bool WriteSvgOf(const std::string& picHostPath, const std::string& displayFolder,
+                const std::string& graphName, Reporter& report, std::ostream& out) {
+  std::ifstream in(picHostPath, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    report.GraphProblem(graphName, "cannot read back " + picHostPath + " for its SVG picture");
+    return false;
+  }
+  PicRenderResult svg = RenderPicToSvg(bytes);
+  fs::path svgPath = fs::path(picHostPath).replace_extension(SvgExtension);
+  std::ofstream file(svgPath, std::ios::binary | std::ios::trunc);
+  file << svg.Svg;
+  file.close();
+  if (!file) {
+    report.GraphProblem(graphName, "the SVG picture " + svgPath.string() + " could not be written");
+    return false;
+  }
+  out << DisplayPath(displayFolder, svgPath.filename().string()) << '\n';
+  if (!svg.Problem.empty()) {
+    report.GraphProblem(graphName, "the PIC file cannot be read back whole: " + svg.Problem);
+    return false;
+  }
+  return true;
+}
+
+// Writes one entry's PIC file (and SVG); false when it was refused or not written.
+bool WriteEntry(BatchHost& host, int entry, const Options& options,
+                const std::string& displayFolder, Reporter& report, std::ostream& out) {
+  std::string name = GraphEntryName(entry);
+  std::string fileName = PicFileName(name);
+  StepOutcome outcome = WriteGraphFile(host, entry);
+  if (!outcome.ErrorMessages.empty()) {
+    for (const std::string& message : outcome.ErrorMessages) {
+      report.GraphProblem(name, Cp437ToUtf8(message));
+    }
+    return false;
+  }
+  if (outcome.ExitCode != 0) {
+    report.GraphProblem(name, "the program stopped while drawing the graph");
+    return false;
+  }
+  std::string shown = DisplayPath(displayFolder, Cp437ToUtf8(fileName));
+  if (outcome.IOFailed) {
+    report.GraphProblem(name, "the PIC file " + shown + " could not be written");
+    return false;
+  }
+  out << shown << '\n';
+  if (!options.Svg) return true;
+  return WriteSvgOf(pc::DosPathToHost(DataDirectory + PickSubdir + fileName), displayFolder, name,
+                    report, out);
+}
+
+// Two graphs of one file name: the later one replaces the earlier one's file, so say so.
+void ReportSharedFileNames(const std::vector<int>& entries, Reporter& report) {
+  std::map<std::string, std::string> firstGraphOfFile;
+  for (int entry : entries) {
+    std::string name = GraphEntryName(entry);
+    std::string fileName = CleanedName(PicFileName(name));
+    auto [it, inserted] = firstGraphOfFile.emplace(fileName, name);
+    if (!inserted) {
+      report.Problem("graphs " + Cp437ToUtf8(it->second) + " and " + Cp437ToUtf8(name) +
+                     " both write " + Cp437ToUtf8(PicFileName(name)) + "; the file holds " +
+                     Cp437ToUtf8(name));
+      it->second = name;
+    }
+  }
+}
+
+}  // namespace
+
+int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  int parsed = ParseArguments(args, options, out, err);
+  if (parsed >= 0) return parsed;
+  Reporter report(err, options.Worksheet);
+
+  std::string problem = WorksheetFileProblem(options.Worksheet);
+  if (!problem.empty()) {
+    report.Problem(problem);
+    return ExitWorksheetFailed;
+  }
+  std::string folder;
+  problem = PrepareOutFolder(options, folder);
+  if (!problem.empty()) {
+    report.Problem(problem);
+    return ExitWorksheetFailed;
+  }
+  std::string displayFolder = options.OutFolder.empty()
+                                  ? fs::path(options.Worksheet).parent_path().string()
+                                  : options.OutFolder;
+
+  BatchHost host;
+  StartBatchRun(host, folder);
+  bool damaged = false;
+  if (!LoadTheWorksheet(host, options, report, damaged)) return ExitWorksheetFailed;
+
+  if (options.List || options.Cells) {
+    if (options.List) WriteGraphTable(out, ListGraphs());
+    if (options.Cells) WriteCellsCsv(out);
+    return damaged ? ExitWorksheetFailed : ExitAllWritten;
+  }
+  if (damaged) {
+    report.Problem("no PIC file written");
+    return ExitWorksheetFailed;
+  }
+
+  bool unknownName = false;
+  std::vector<int> entries = ChosenEntries(options, report, unknownName);
+  ReportSharedFileNames(entries, report);
+  bool allWritten = !unknownName;
+  for (int entry : entries) {
+    if (!WriteEntry(host, entry, options, displayFolder, report, out)) allWritten = false;
+  }
+  return allWritten ? ExitAllWritten : ExitGraphFailed;
+}
+
+}  // namespace batch

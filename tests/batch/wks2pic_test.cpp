@@ -1,0 +1,343 @@
+// The batch command run in-process on small built worksheets.
+#include "batch/wks2pic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "pc/dos.h"
+#include "render/draw_graph.h"
+#include "support/pic_capture.h"
+#include "support/test_paths.h"
+#include "support/wks_builder.h"
+#include "support/worksheet_fixture.h"
+#include "worksheet/graph_def.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+RunResult RunCommand(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  RunResult result;
+  result.ExitCode = batch::RunWks2Pic(args, out, err);
+  result.Out = out.str();
+  result.Err = err.str();
+  return result;
+}
+
+GraphSpec BarGraph() {
+  GraphSpec g;
+  g.Type = 1;
+  g.X = "A1..A3";
+  g.Series[0] = "B1..B3";
+  g.Title1 = "Sales";
+  return g;
+}
+
+GraphSpec LineGraph() {
+  GraphSpec g;
+  g.Type = 4;
+  g.X = "A1..A3";
+  g.Series[0] = "B1..B3";
+  g.Series[1] = "C1..C3";
+  g.Legends[0] = "North";
+  g.Legends[1] = "South";
+  return g;
+}
+
+GraphSpec PieGraph() {
+  GraphSpec g;
+  g.Type = 2;
+  g.X = "A1..A3";
+  g.Series[0] = "C1..C3";
+  return g;
+}
+
+// Three months of two series: the current graph (a bar) and three named graphs, the last
+// of which has no ranges.
+WksBuilder SalesSheet() {
+  WksBuilder sheet;
+  sheet.Bof()
+      .Label("A1", "'Jan").Label("A2", "'Feb").Label("A3", "'Mar")
+      .Number("B1", 10).Number("B2", 12.5).Number("B3", 9)
+      .Integer("C1", 4).Integer("C2", 6).Formula("C3", 7.25)
+      .Graph(BarGraph())
+      .NamedGraph("TREND", LineGraph())
+      .NamedGraph("QUARTERLY", PieGraph())
+      .NamedGraph("EMPTY", GraphSpec())
+      .Eof();
+  return sheet;
+}
+
+// A folder of its own holding the sheet as SALES.WKS; returns the sheet's path.
+std::string WriteSheet(const std::string& test, const WksBuilder& sheet,
+                       const std::string& fileName = "SALES.WKS") {
+  std::string dir = ScratchDirectory("batch/" + test);
+  std::string path = dir + "/" + fileName;
+  EXPECT_TRUE(sheet.WriteTo(path));
+  return path;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(dir)) names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Folder(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+TEST(Wks2Pic, DefaultRunWritesMainAndEveryNamedGraph) {
+  WksBuilder sheet;
+  sheet.Bof().Label("A1", "'Jan").Label("A2", "'Feb").Label("A3", "'Mar")
+      .Number("B1", 10).Number("B2", 12.5).Number("B3", 9)
+      .Integer("C1", 4).Integer("C2", 6).Integer("C3", 7)
+      .Graph(BarGraph()).NamedGraph("TREND", LineGraph()).NamedGraph("QUARTERLY", PieGraph())
+      .Eof();
+  std::string path = WriteSheet("default_run", sheet);
+  std::string dir = Folder(path);
+
+  RunResult run = RunCommand({path});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out, dir + "/MAIN.PIC\n" + dir + "/TREND.PIC\n" + dir + "/QUARTERL.PIC\n");
+  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"MAIN.PIC", "QUARTERL.PIC", "SALES.WKS", "TREND.PIC"}));
+  for (const char* name : {"MAIN.PIC", "TREND.PIC", "QUARTERL.PIC"}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> bytes = ReadHostFileBytes(dir + "/" + std::string(name));
+    ASSERT_GT(bytes.size(), 36u);
+    EXPECT_EQ(HexText(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 17)),
+              "01 00 00 00 01 00 08 00 44 00 00 00 00 0C 7F 09 06");
+    EXPECT_EQ(bytes.back(), 0x60);
+  }
+}
+
+TEST(Wks2Pic, GraphWithoutRangesIsReportedAndTheOthersAreStillWritten) {
+  std::string path = WriteSheet("no_ranges", SalesSheet());
+  std::string dir = Folder(path);
+
+  RunResult run = RunCommand({path});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitGraphFailed);
+  EXPECT_EQ(run.Err, "wks2pic: " + path + ": graph EMPTY: Define x-y ranges\n");
+  EXPECT_EQ(run.Out, dir + "/MAIN.PIC\n" + dir + "/TREND.PIC\n" + dir + "/QUARTERL.PIC\n");
+}
+
+TEST(Wks2Pic, ListPrintsTheGraphTableAndWritesNothing) {
+  WksBuilder sheet = SalesSheet();
+  std::string path = WriteSheet("list", sheet);
+
+  RunResult run = RunCommand({path, "--list"});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+  EXPECT_EQ(run.Out,
+            "Entry  Name         Type   Ranges         PIC file\n"
+            "    0  MAIN         Bar    X A . . . . .  MAIN.PIC\n"
+            "    1  TREND        Xy     X A B . . . .  TREND.PIC\n"
+            "    2  QUARTERLY    Pie    X A . . . . .  QUARTERL.PIC\n"
+            "    3  EMPTY        Line   . . . . . . .  EMPTY.PIC\n");
+  EXPECT_EQ(FilesIn(Folder(path)), std::vector<std::string>{"SALES.WKS"});
+}
+
+TEST(Wks2Pic, GraphOptionWritesOnlyTheNamedGraphsInTableOrder) {
+  struct TestCase {
+    std::vector<std::string> Graphs;
+    int ExitCode;
+    std::vector<std::string> Written;
+    std::string Err;
+  };
+  const TestCase cases[] = {
+      {{"TREND"}, batch::ExitAllWritten, {"TREND.PIC"}, ""},
+      {{"quarterly", "main"}, batch::ExitAllWritten, {"MAIN.PIC", "QUARTERL.PIC"}, ""},
+      {{"TREND", "TREND"}, batch::ExitAllWritten, {"TREND.PIC"}, ""},
+      {{"NOSUCH", "TREND"},
+       batch::ExitGraphFailed,
+       {"TREND.PIC"},
+       ": no graph named NOSUCH (wks2pic --list shows them)\n"},
+  };
+  int n = 0;
+  for (const TestCase& c : cases) {
+    std::string label;
+    for (const std::string& g : c.Graphs) label += g + " ";
+    SCOPED_TRACE(label);
+    std::string path = WriteSheet("graph_option_" + std::to_string(n++), SalesSheet());
+    std::vector<std::string> args = {path};
+    for (const std::string& g : c.Graphs) {
+      args.push_back("--graph");
+      args.push_back(g);
+    }
+    RunResult run = RunCommand(args);
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
+    EXPECT_EQ(run.Err, c.Err.empty() ? "" : "wks2pic: " + path + c.Err);
+    std::vector<std::string> expected = c.Written;
+    expected.push_back("SALES.WKS");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(Folder(path)), expected);
+  }
+}
+
+TEST(Wks2Pic, CellsPrintsTheLoadedCellsAsCsv) {
+  WksBuilder sheet;
+  sheet.Bof()
+      .Label("A1", "'Caf\x82 cr\x8Ame")  // code page 437: e acute, e grave
+      .Label("B1", "\"Say \"hi\", then")
+      .Number("A2", 2.5)
+      .Number("B2", 0.1)
+      .Integer("C2", -1)
+      .Formula("A3", 1234.75)
+      .Blank("B3")
+      .Label("C3", "' padded ")
+      .Eof();
+  std::string path = WriteSheet("cells", sheet);
+
+  RunResult run = RunCommand({path, "--cells"});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+  // 0.1 is held as the 6-byte real, cut to 39 fraction bits, and printed as loaded.
+  EXPECT_EQ(run.Out,
+            "cell,kind,value\n"
+            "A1,label,'Café crème\n"
+            "B1,label,\"\"\"Say \"\"hi\"\", then\"\n"
+            "A2,number,2.5\n"
+            "B2,number,0.09999999999990905\n"
+            "C2,integer,-1\n"
+            "A3,number,1234.75\n"
+            "B3,blank,\n"
+            "C3,label,\"' padded \"\n");
+}
+
+TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
+  std::string dir = ScratchDirectory("batch/worksheet_problems");
+  WksBuilder cut;
+  cut.Bof().Number("A1", 1).Graph(BarGraph()).RawWithLength(wks_opcode::Number, 13, {0xFF, 0, 0});
+  ASSERT_TRUE(cut.WriteTo(dir + "/CUT.WKS"));
+  fs::create_directories(dir + "/FOLDER.WKS");
+  struct TestCase {
+    std::string File;
+    std::vector<std::string> Extra;
+    std::string Err;
+  };
+  const TestCase cases[] = {
+      {"MISSING.WKS", {}, ": cannot open the worksheet: no such file\n"},
+      {"FOLDER.WKS", {}, ": cannot open the worksheet: it is a folder\n"},
+      {"CUT.WKS", {},
+       ": damaged worksheet: the file ends inside a record\nwks2pic: " + dir +
+           "/CUT.WKS: no PIC file written\n"},
+      {"CUT.WKS", {"--list"}, ": damaged worksheet: the file ends inside a record\n"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    std::vector<std::string> args = {dir + "/" + c.File};
+    args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+    RunResult run = RunCommand(args);
+    EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+    EXPECT_EQ(run.Err, "wks2pic: " + dir + "/" + c.File + c.Err);
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"CUT.WKS", "FOLDER.WKS"}));
+  }
+}
+
+TEST(Wks2Pic, CommandLineProblemsAndInformation) {
+  std::string path = WriteSheet("command_line", SalesSheet());
+  struct TestCase {
+    std::vector<std::string> Args;
+    int ExitCode;
+    std::string OutStart;
+    std::string ErrStart;
+  };
+  const TestCase cases[] = {
+      {{}, batch::ExitUsage, "", "wks2pic: worksheet is required"},
+      {{"--help"}, batch::ExitAllWritten, "Writes the graphs of a WKS worksheet", ""},
+      {{"--version"}, batch::ExitAllWritten, "wks2pic 1.00", ""},
+      {{path, "--list", "--graph", "MAIN"}, batch::ExitUsage, "", "wks2pic: --graph excludes --list"},
+      {{path, "--cells", "--svg"}, batch::ExitUsage, "", "wks2pic: --svg excludes --cells"},
+      {{path, "--bogus"}, batch::ExitUsage, "", "wks2pic: The following argument"},
+  };
+  for (const TestCase& c : cases) {
+    std::string label;
+    for (const std::string& a : c.Args) label += a + " ";
+    SCOPED_TRACE(label);
+    RunResult run = RunCommand(c.Args);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(run.Out.substr(0, c.OutStart.size()), c.OutStart) << run.Out;
+    EXPECT_EQ(run.Err.substr(0, c.ErrStart.size()), c.ErrStart) << run.Err;
+  }
+  EXPECT_EQ(FilesIn(Folder(path)), std::vector<std::string>{"SALES.WKS"});
+}
+
+TEST(Wks2Pic, OutFolderIsMadeAndTakesTheFiles) {
+  std::string path = WriteSheet("out_folder", SalesSheet());
+  std::string out = Folder(path) + "/pictures/2024";
+
+  RunResult run = RunCommand({path, "--out", out, "--graph", "MAIN", "--svg"});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+  EXPECT_EQ(run.Out, out + "/MAIN.PIC\n" + out + "/MAIN.svg\n");
+  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"MAIN.PIC", "MAIN.svg"}));
+  std::vector<uint8_t> svg = ReadHostFileBytes(out + "/MAIN.svg");
+  std::string text(svg.begin(), svg.end());
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+  EXPECT_NE(text.find("Sales"), std::string::npos);  // the title drawn from its text record
+}
+
+TEST(Wks2Pic, PicBytesEqualThoseOfTheInteractivePath) {
+  WksBuilder sheet = SalesSheet();
+  std::string path = WriteSheet("same_bytes", sheet);
+  RunResult run = RunCommand({path});
+  ASSERT_EQ(run.ExitCode, batch::ExitGraphFailed) << run.Err;  // EMPTY is refused
+
+  struct TestCase {
+    int Entry;
+    std::string Name;
+    std::string File;
+  };
+  const TestCase cases[] = {{0, "MAIN", "MAIN.PIC"}, {1, "TREND", "TREND.PIC"},
+                            {2, "QUARTERLY", "QUARTERL.PIC"}};
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string dir = LoadWorksheetForTest(sheet);
+    GraphDef saved = CurrentGraph;
+    if (c.Entry > 0) CurrentGraph = *NamedGraphTable[c.Entry].Definition;
+    CreateGraphFile(c.Name);
+    CurrentGraph = saved;
+    std::vector<uint8_t> interactive = ReadHostFileBytes(dir + "/" + c.File);
+    std::vector<uint8_t> batch = ReadHostFileBytes(Folder(path) + "/" + c.File);
+    ASSERT_FALSE(interactive.empty());
+    EXPECT_EQ(HexDiff(batch, interactive), "");
+  }
+}
+
+TEST(Wks2Pic, HostileGraphNamesStayInsideTheFolder) {
+  WksBuilder sheet;
+  sheet.Bof().Label("A1", "'Jan").Number("B1", 3).Number("B2", 4).Label("A2", "'Feb")
+      .NamedGraph("..\\..\\EVIL", BarGraph())
+      .NamedGraph("../../EVIL", BarGraph())
+      .NamedGraph("C:\\EVIL.PIC", BarGraph())
+      .Eof();
+  std::string root = ScratchDirectory("batch/hostile_names");
+  std::string dir = root + "/a/b";
+  fs::create_directories(dir);
+  ASSERT_TRUE(sheet.WriteTo(dir + "/SALES.WKS"));
+
+  RunResult run = RunCommand({dir + "/SALES.WKS", "--graph", "..\\..\\EVIL", "--graph",
+                              "../../EVIL", "--graph", "C:\\EVIL.PIC"});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+  EXPECT_EQ(FilesIn(root), std::vector<std::string>{"a"});
+  EXPECT_EQ(FilesIn(root + "/a"), std::vector<std::string>{"b"});
+  for (const std::string& name : FilesIn(dir)) {
+    EXPECT_EQ(name.find('/'), std::string::npos);
+    EXPECT_EQ(name.find('\\'), std::string::npos);
+  }
+}
+
+}  // namespace
