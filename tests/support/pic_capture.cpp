@@ -39,6 +39,89 @@ int HexDigitValue(char c) {
   return -1;
 }
 
+constexpr uint8_t PicHeaderBytes[] = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x44,
+                                      0x00, 0x00, 0x00, 0x00, 0x0C, 0x7F, 0x09, 0x06};
+
+// Reads PIC records front to back; every read says whether the bytes were there.
+struct PicReader {
+  const std::vector<uint8_t>& Bytes;
+  std::size_t At = 0;
+
+  bool Byte(uint8_t& b) {
+    if (At >= Bytes.size()) return false;
+    b = Bytes[At++];
+    return true;
+  }
+  bool Word(int& w) {
+    uint8_t high = 0, low = 0;
+    if (!Byte(high) || !Byte(low)) return false;
+    w = static_cast<int16_t>(static_cast<uint16_t>(high << 8 | low));
+    return true;
+  }
+  bool Point(std::string& text) {
+    int x = 0, y = 0;
+    if (!Word(x) || !Word(y)) return false;
+    text += std::to_string(x) + " " + std::to_string(y);
+    return true;
+  }
+};
+
+// One record after its opcode; false when the bytes end inside it.
+bool DescribeRecord(PicReader& in, uint8_t op, std::string& line) {
+  char hex[8];
+  if (op >= 0xB0 && op <= 0xBF) {
+    line = "colour " + std::to_string(op - 0xB0);
+    return true;
+  }
+  switch (op) {
+    case 0xA7: {
+      uint8_t b = 0;
+      if (!in.Byte(b)) return false;
+      std::snprintf(hex, sizeof hex, "%02X", b);
+      line = std::string("fixed A7 ") + hex;
+      return true;
+    }
+    case 0xAC: {
+      int w = 0, h = 0;
+      if (!in.Word(w) || !in.Word(h)) return false;
+      line = "size " + std::to_string(w) + " " + std::to_string(h);
+      return true;
+    }
+    case 0xA0:
+      line = "move ";
+      return in.Point(line);
+    case 0xA2:
+      line = "draw ";
+      return in.Point(line);
+    case 0xA8: {
+      uint8_t direction = 0, c = 0;
+      if (!in.Byte(direction)) return false;
+      std::snprintf(hex, sizeof hex, "%02X", direction);
+      line = std::string("text ") + hex + " \"";
+      while (in.Byte(c) && c != 0) line += static_cast<char>(c);
+      line += "\"";
+      return c == 0;
+    }
+    case 0xD0: {
+      uint8_t count = 0;
+      if (!in.Byte(count)) return false;
+      line = "polygon " + std::to_string(count + 1) + ":";
+      for (int i = 0; i <= count; ++i) {
+        line += i == 0 ? " " : ", ";
+        if (!in.Point(line)) return false;
+      }
+      return true;
+    }
+    case 0x60:
+      line = "end";
+      return true;
+    default:
+      std::snprintf(hex, sizeof hex, "%02X", op);
+      line = std::string("byte ") + hex;
+      return true;
+  }
+}
+
 bool WantsGoldenUpdate() {
   const char* update = std::getenv("PLOTGEN_UPDATE_GOLDEN");
   return update != nullptr && std::string(update) == "1";
@@ -83,6 +166,26 @@ std::vector<uint8_t> HexBytes(const std::string& hex) {
   }
   if (high >= 0) throw std::invalid_argument("odd number of hex digits in \"" + hex + "\"");
   return bytes;
+}
+
+std::string PicRecordsText(const std::vector<uint8_t>& bytes) {
+  PicReader in{bytes};
+  std::string text;
+  if (bytes.size() >= sizeof PicHeaderBytes &&
+      std::equal(std::begin(PicHeaderBytes), std::end(PicHeaderBytes), bytes.begin())) {
+    text += "header\n";
+    in.At = sizeof PicHeaderBytes;
+  }
+  uint8_t op = 0;
+  while (in.Byte(op)) {
+    std::string line;
+    if (!DescribeRecord(in, op, line)) {
+      text += "truncated\n";
+      break;
+    }
+    text += line + "\n";
+  }
+  return text;
 }
 
 std::string HexDiff(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected) {

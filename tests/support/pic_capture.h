@@ -3,6 +3,7 @@
 //   std::vector<uint8_t> bytes = ReadHostFileBytes(pc::DosPathToHost("C:\\DATA\\MAIN.PIC"));
 //   ExpectBytesMatchGolden(bytes, "tests/golden/render/main_line.pic");
 //   EXPECT_EQ(HexText(bytes), "01 00 00 00 ...");
+//   std::cout << PicRecordsText(bytes);  // "move 100 2100\ndraw 300 2100\n..."
 //
 // A missing golden file is written and the test fails once (so a fresh golden file never
 // passes unseen); with PLOTGEN_UPDATE_GOLDEN=1 every golden file compared is rewritten.
@@ -25,6 +26,12 @@ std::string HexText(const std::vector<uint8_t>& bytes);
 // are ignored). Throws std::invalid_argument for anything else, so a typo in a test's
 // expectation fails loudly.
 std::vector<uint8_t> HexBytes(const std::string& hex);
+
+// The records of PIC bytes as text, one line each, with points as the file holds them
+// (y counted upward): "header", "fixed A7 01", "colour 2", "size 40 60", "move 100 2100",
+// "draw 300 2100", "text 05 \"AB\"", "polygon 4: 10 20, 30 20, 30 40, 10 40", "end";
+// anything else as "byte XX", a cut record as "truncated".
+std::string PicRecordsText(const std::vector<uint8_t>& bytes);
 
 // A readable account of where actual and expected differ: the first differing offset, the
 // lengths, and 16-byte hex rows of both around the difference. Empty when they are equal.
