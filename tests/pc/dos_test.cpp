@@ -1,0 +1,353 @@
+// DOS on the Linux file system: path resolution, 8.3 names and directory search, files and
+// the pending I/O result, current directory, environment and time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "host/scripted_host.h"
+#include "pc/dos.h"
+#include "pc/dos_path.h"
+#include "pc/machine.h"
+#include "support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string ReadAll(int handle) {
+  std::string text;
+  char buffer[7];
+  for (;;) {
+    const int32_t n = pc::DosRead(handle, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+// A data directory with long, odd and colliding names, a subdirectory and a hidden file.
+class Dos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = ScratchDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    WriteFile(Dir + "/data.wks", "data");
+    WriteFile(Dir + "/FOO.WKS", "upper");
+    WriteFile(Dir + "/foo.wks", "lower");
+    WriteFile(Dir + "/Long Name Sheet.wks", "long");
+    WriteFile(Dir + "/a.b.c.wk1", "dots");
+    WriteFile(Dir + "/report2024.wks", "report");
+    WriteFile(Dir + "/.hidden.wks", "hidden");
+    WriteFile(Dir + "/readme.txt", "readme");
+    fs::create_directory(Dir + "/DATA");
+    fs::create_directory(Dir + "/Sub");
+    WriteFile(Dir + "/Sub/inner.wks", "inner");
+    pc::Config config;
+    config.CurrentDirectory = Dir;
+    pc::Reset(config);
+    DosDir = pc::DosCurrentDirectory();
+  }
+
+  struct Found {
+    std::string Name;
+    uint8_t Attribute;
+    uint32_t Size;
+    bool operator==(const Found&) const = default;
+  };
+
+  std::vector<Found> FindAll(const std::string& pattern, uint8_t attributes) {
+    std::vector<Found> found;
+    for (bool more = pc::DosFindFirst(pattern, attributes); more; more = pc::DosFindNext()) {
+      const pc::DiskTransferArea& dta = pc::DosGetDta();
+      found.push_back(Found{dta.Name, dta.Attribute, dta.Size});
+    }
+    return found;
+  }
+
+  std::string Dir;     // the Linux directory
+  std::string DosDir;  // the same as DOS names it
+};
+
+
+TEST_F(Dos, FindsMatchingFilesWithShortNames) {
+  const std::vector<Found> expected = {
+      {"HIDDEN~1.WKS", pc::DosAttrArchive | pc::DosAttrHidden, 6},
+      {"FOO.WKS", pc::DosAttrArchive, 5},
+      {"LONGNA~1.WKS", pc::DosAttrArchive, 4},
+      {"ABC~1.WK1", pc::DosAttrArchive, 4},
+      {"DATA.WKS", pc::DosAttrArchive, 4},
+      {"FOO~1.WKS", pc::DosAttrArchive, 5},
+      {"REPORT~1.WKS", pc::DosAttrArchive, 6},
+  };
+  const std::vector<Found> found = FindAll(DosDir + "\\*.W??", 0x13);
+  ASSERT_EQ(found.size(), expected.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SCOPED_TRACE(expected[i].Name);
+    EXPECT_EQ(found[i].Name, expected[i].Name);
+    EXPECT_EQ(found[i].Attribute, expected[i].Attribute);
+    EXPECT_EQ(found[i].Size, expected[i].Size);
+  }
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosNoMoreFiles);
+  EXPECT_EQ(FindAll(DosDir + "\\*.W??", 0).size(), expected.size() - 1);  // no hidden one
+}
+
+TEST_F(Dos, FindsDirectoriesWithDotEntriesOnlyInSubdirectories) {
+  const std::vector<Found> inData = FindAll(DosDir + "\\*", 0x13);
+  const std::vector<Found> expected = {{".", pc::DosAttrDirectory, 0},
+                                       {"..", pc::DosAttrDirectory, 0},
+                                       {"DATA", pc::DosAttrDirectory, 0},
+                                       {"SUB", pc::DosAttrDirectory, 0}};
+  EXPECT_EQ(inData, expected);
+  EXPECT_TRUE(FindAll(DosDir + "\\*", 0).empty());  // no extensionless files, no directories
+  const std::vector<Found> inRoot = FindAll("C:\\*.*", 0x10);
+  ASSERT_FALSE(inRoot.empty());
+  for (const Found& f : inRoot) EXPECT_NE(f.Name.substr(0, 1), ".") << f.Name;
+}
+
+TEST_F(Dos, WildcardsMatchFieldByField) {
+  struct TestCase {
+    const char* Name;
+    const char* Pattern;
+    bool Matches;
+  };
+  const TestCase cases[] = {
+      {"DATA.WKS", "*.W??", true},   {"DATA.WK1", "*.W??", true},  {"DATA.W", "*.W??", true},
+      {"DATA.TXT", "*.W??", false},  {"DATA", "*.W??", false},     {"DATA", "*", true},
+      {"DATA.WKS", "*", false},      {"DATA.WKS", "*.*", true},    {"DATA", "*.*", true},
+      {"DATA.WKS", "D?TA.WKS", true}, {"DATA.WKS", "DA*.WKS", true}, {"DATA.WKS", "data.wks", true},
+      {"DATA.WKS", "DATA?.WKS", true}, {"DATA.WKS", "DAT.WKS", false}, {".", "*", true},
+      {"..", "*.*", true},           {"..", "*.W??", false},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Name << " ~ " << c.Pattern);
+    EXPECT_EQ(pc::MatchesDosPattern(c.Name, c.Pattern), c.Matches);
+  }
+}
+
+TEST_F(Dos, ShortNamesOpenTheHostFilesTheyStandFor) {
+  struct TestCase {
+    const char* Name;
+    const char* Content;
+  };
+  const TestCase cases[] = {
+      {"LONGNA~1.WKS", "long"}, {"ABC~1.WK1", "dots"}, {"FOO~1.WKS", "lower"},
+      {"FOO.WKS", "upper"},     {"foo.wks", "lower"},  {"HIDDEN~1.WKS", "hidden"},
+      {"REPORT~1.WKS", "report"}, {"long name sheet.WKS", "long"}, {"REPORT2024.WKS", "report"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int handle = pc::DosOpen(DosDir + "\\" + c.Name);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(ReadAll(handle), c.Content);
+    pc::DosClose(handle);
+    EXPECT_EQ(pc::TakeIOResult(), 0);
+  }
+}
+
+TEST_F(Dos, PathsResolveWithoutRegardToCaseSeparatorsOrDrive) {
+  struct TestCase {
+    std::string Path;
+    std::string Host;
+  };
+  const std::string sub = Dir + "/Sub";
+  const std::string rel = DosDir.substr(3);  // without "C:\"
+  const TestCase cases[] = {
+      {"data.wks", Dir + "/data.wks"},
+      {"DATA.WKS", Dir + "/data.wks"},
+      {"Data.Wks", Dir + "/data.wks"},
+      {"sub\\INNER.WKS", sub + "/inner.wks"},
+      {"SUB/inner.wks", sub + "/inner.wks"},
+      {".\\sub\\\\inner.wks", sub + "/inner.wks"},
+      {"C:SUB\\INNER.WKS", sub + "/inner.wks"},
+      {"D:\\" + rel + "\\SUB\\INNER.WKS", sub + "/inner.wks"},
+      {"c:/" + rel + "/sub/inner.wks", sub + "/inner.wks"},
+      {"SUB\\..\\DATA.WKS", Dir + "/data.wks"},
+      {"C:\\..\\..\\" + rel + "\\DATA.WKS", Dir + "/data.wks"},
+      {"SUB", sub},
+      {"new.pic", Dir + "/NEW.PIC"},
+      {"SUB\\Graph1.pic", sub + "/GRAPH1.PIC"},
+      {"C:\\", "/"},
+      {"\\", "/"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    EXPECT_EQ(pc::DosPathToHost(c.Path), c.Host);
+  }
+}
+
+TEST_F(Dos, CreateRefusesDevicesOddNamesAndMissingDirectories) {
+  struct TestCase {
+    const char* Path;
+    int Result;
+  };
+  const TestCase cases[] = {
+      {"CON", pc::DosAccessDenied},         {"nul.pic", pc::DosAccessDenied},
+      {"SUB\\LPT1", pc::DosAccessDenied},   {"Com3.Wks", pc::DosAccessDenied},
+      {"AUX.", pc::DosAccessDenied},        {"SUB", pc::DosAccessDenied},
+      {"NOSUCH\\X.PIC", pc::DosPathNotFound}, {"DATA.WKS\\X.PIC", pc::DosPathNotFound},
+      {"...", pc::DosPathNotFound},         {"A*B.PIC", pc::DosPathNotFound},
+      {"SUB\\X:Y.PIC", pc::DosPathNotFound}, {"BAD\x01.PIC", pc::DosPathNotFound},
+      {"..\\..\\...\\X.PIC", pc::DosPathNotFound}, {"", pc::DosAccessDenied},
+  };
+  const std::size_t entriesBefore =
+      static_cast<std::size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    EXPECT_EQ(pc::DosCreate(c.Path), -1);
+    EXPECT_EQ(pc::TakeIOResult(), c.Result);
+  }
+  EXPECT_EQ(static_cast<std::size_t>(
+                std::distance(fs::directory_iterator(Dir), fs::directory_iterator())),
+            entriesBefore);
+  const int com5 = pc::DosCreate("COM5.PIC");  // not a device
+  EXPECT_GE(com5, 0);
+  pc::DosClose(com5);
+}
+
+TEST_F(Dos, FilesWriteReadAndReportFailures) {
+  const int out = pc::DosCreate("SUB\\graph.pic");
+  ASSERT_GE(out, 0);
+  EXPECT_EQ(pc::DosWrite(out, "PIC bytes", 9), 9);
+  EXPECT_EQ(pc::DosRead(out, nullptr, 1), -1);
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosAccessDenied);
+  pc::DosClose(out);
+  EXPECT_EQ(pc::TakeIOResult(), 0);
+  EXPECT_TRUE(fs::exists(Dir + "/Sub/GRAPH.PIC"));
+
+  const int in = pc::DosOpen("sub\\GRAPH.PIC");
+  ASSERT_GE(in, 0);
+  EXPECT_EQ(pc::DosFileSize(in), 9);
+  EXPECT_EQ(pc::DosWrite(in, "x", 1), -1);
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosAccessDenied);
+  EXPECT_EQ(ReadAll(in), "PIC bytes");
+  pc::DosClose(in);
+
+  const int again = pc::DosCreate("SUB\\GRAPH.PIC");  // truncates
+  pc::DosClose(again);
+  EXPECT_EQ(fs::file_size(Dir + "/Sub/GRAPH.PIC"), 0u);
+
+  struct TestCase {
+    const char* What;
+    std::function<int32_t()> Call;
+    int Result;
+  };
+  char byte = 0;
+  const TestCase cases[] = {
+      {"open missing", [] { return pc::DosOpen("NONE.WKS"); }, pc::DosFileNotFound},
+      {"open in missing dir", [] { return pc::DosOpen("NODIR\\NONE.WKS"); }, pc::DosPathNotFound},
+      {"open a directory", [] { return pc::DosOpen("DATA"); }, pc::DosAccessDenied},
+      {"read bad handle", [&] { return pc::DosRead(17, &byte, 1); }, pc::DosInvalidHandle},
+      {"write bad handle", [&] { return pc::DosWrite(-3, &byte, 1); }, pc::DosInvalidHandle},
+      {"size bad handle", [] { return pc::DosFileSize(99); }, pc::DosInvalidHandle},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(c.Call(), -1);
+    EXPECT_EQ(pc::TakeIOResult(), c.Result);
+    EXPECT_EQ(pc::TakeIOResult(), 0);  // reading resets it
+  }
+  pc::DosClose(in);  // closed already
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosInvalidHandle);
+}
+
+TEST_F(Dos, SpecialFilesAreNeverOpened) {
+  ASSERT_EQ(::mkfifo((Dir + "/pipe.wks").c_str(), 0644), 0);
+  EXPECT_EQ(pc::DosOpen("PIPE.WKS"), -1);  // and does not wait for a writer
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosAccessDenied);
+  EXPECT_EQ(pc::DosCreate("PIPE.WKS"), -1);
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosAccessDenied);
+  for (const auto& f : FindAll("*.*", 0x13)) EXPECT_NE(f.Name, "PIPE.WKS");
+}
+
+TEST_F(Dos, HandlesRunOut) {
+  std::vector<int> handles;
+  for (;;) {
+    const int h = pc::DosOpen("DATA.WKS");
+    if (h < 0) break;
+    handles.push_back(h);
+    ASSERT_LT(handles.size(), 100u);
+  }
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosTooManyOpenFiles);
+  EXPECT_EQ(handles.size(), 15u);
+  for (int h : handles) pc::DosClose(h);
+  EXPECT_EQ(pc::TakeIOResult(), 0);
+}
+
+TEST_F(Dos, RenameReplacesAndDeleteRemoves) {
+  EXPECT_TRUE(pc::DosRename("DATA.WKS", "REPORT~1.WKS"));
+  EXPECT_FALSE(fs::exists(Dir + "/data.wks"));
+  std::ifstream renamed(Dir + "/report2024.wks");
+  std::string text;
+  renamed >> text;
+  EXPECT_EQ(text, "data");
+  EXPECT_FALSE(pc::DosRename("NONE.WKS", "X.WKS"));
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosFileNotFound);
+  EXPECT_FALSE(pc::DosRename("FOO.WKS", "PRN.WKS"));
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosAccessDenied);
+  EXPECT_TRUE(pc::DosDelete("readme.TXT"));
+  EXPECT_FALSE(fs::exists(Dir + "/readme.txt"));
+  EXPECT_FALSE(pc::DosDelete("README.TXT"));
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosFileNotFound);
+  EXPECT_FALSE(pc::DosDelete("SUB"));
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosAccessDenied);
+}
+
+TEST_F(Dos, CurrentDirectoryAsDosShowsIt) {
+  EXPECT_EQ(DosDir.substr(0, 3), "C:\\");
+  EXPECT_EQ(DosDir.find('/'), std::string::npos);
+  for (char ch : DosDir) EXPECT_FALSE(ch >= 'a' && ch <= 'z') << DosDir;
+  EXPECT_EQ(pc::DosPathToHost(DosDir), Dir);
+
+  struct TestCase {
+    std::string Linux;
+    std::string Dos;
+  };
+  const TestCase cases[] = {
+      {"/", "C:\\"},
+      {Dir + "/Sub", DosDir + "\\SUB"},
+      {Dir + "/Sub/", DosDir + "\\SUB"},
+      {Dir + "/Sub/../DATA", DosDir + "\\DATA"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Linux);
+    pc::Config config;
+    config.CurrentDirectory = c.Linux;
+    pc::Reset(config);
+    EXPECT_EQ(pc::DosCurrentDirectory(), c.Dos);
+  }
+}
+
+TEST_F(Dos, EnvironmentBlockPutsTheProgramsVariablesFirst) {
+  pc::Config config;
+  config.Environment = {"HOME=/home/me", "PATH=C:\\DOS", "NOEQUALS", "TABLIX=C:\\DATA",
+                        "COMSPEC=C:\\COMMAND.COM"};
+  pc::Reset(config);
+  const std::vector<uint8_t> block = pc::DosEnvironmentBlock();
+  const std::string text(block.begin(), block.end());
+  EXPECT_EQ(text, std::string("TABLIX=C:\\DATA\0PATH=C:\\DOS\0COMSPEC=C:\\COMMAND.COM\0"
+                              "HOME=/home/me\0\0",
+                              65));
+  pc::Reset(pc::Config{});
+  EXPECT_EQ(pc::DosEnvironmentBlock(), std::vector<uint8_t>{0});
+}
+
+TEST(DosTime, TimeOfDayFromTheHost) {
+  host::ScriptedHost host;
+  host.SetTimeOfDay(host::LocalTime{15, 7, 45, 12});
+  pc::Config config;
+  config.Host = &host;
+  pc::Reset(config);
+  const pc::DosTime time = pc::DosGetTime();
+  EXPECT_EQ(time.Hour, 15);
+  EXPECT_EQ(time.Minute, 7);
+  EXPECT_EQ(time.Second, 45);
+  EXPECT_EQ(time.Hundredths, 12);
+}
+
+}  // namespace
