@@ -3,15 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/device.h"
-#include "pc/dos.h"
-#include "pc/heap.h"
 #include "pc/machine.h"
 #include "shell/settings.h"
 #include "support/test_paths.h"
+#include "support/worksheet_replay.h"
 #include "tui/console.h"
-#include "util/text_helpers.h"
-#include "worksheet/cell_store.h"
 #include "worksheet/record_reader.h"
 
 namespace {
@@ -33,21 +29,7 @@ std::string ScratchForRunningTest() {
 
 std::string StartMachineForTest(host::Host* host, uint32_t heapBytes) {
   std::string dir = ScratchForRunningTest();
-  pc::Config config;
-  config.CurrentDirectory = dir;
-  config.Host = host;
-  config.HeapBytes = heapBytes;
-  pc::Reset(config);
-  ResetSettings();
-  ResetTextHelpers();
-  ResetConsole();
-  ResetDevice();
-  ResetRecordReader();
-  HeapMark = pc::HeapMark();
-  StartFreeMemory = pc::HeapFreeBytes() == 0 ? 1.0 : static_cast<double>(pc::HeapFreeBytes());
-  DataDirectory = pc::DosCurrentDirectory();
-  if (DataDirectory.empty() || DataDirectory.back() != '\\') DataDirectory += '\\';
-  ResetWorksheet();
+  PowerOnForWorksheet(dir, host, heapBytes);
   return dir;
 }
 

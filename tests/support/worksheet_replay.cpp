@@ -1,0 +1,86 @@
+// Worksheet bytes through the program's whole path: loaded in a clean machine, then every
+// graph written as a PIC file. The entry of the fuzzer and of the corpus replay test.
+#include "support/worksheet_replay.h"
+
+#include <fstream>
+
+#include "gfx/device.h"
+#include "pc/dos.h"
+#include "pc/heap.h"
+#include "render/draw_graph.h"
+#include "shell/settings.h"
+#include "tui/console.h"
+#include "util/text_helpers.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/graph_def.h"
+#include "worksheet/record_reader.h"
+
+namespace {
+
+constexpr uint8_t NoKey = 0;
+constexpr int SeriesSlots = 6;
+
+bool WriteBytes(const std::string& path, const uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+// A graph the drivers would refuse in the error box is passed over: that box waits for a key.
+bool HasRanges(const GraphDef& g) {
+  if (!IsRangeDefined(XRange(g))) return false;
+  for (int k = 1; k <= SeriesSlots; ++k) {
+    if (IsRangeDefined(SeriesRange(g, k))) return true;
+  }
+  return false;
+}
+
+// As the "Pic" command: the graph into CurrentGraph, drawn, CurrentGraph put back.
+bool DrawIntoPicFile(const GraphDef& g, const std::string& name) {
+  if (!HasRanges(g)) return false;
+  GraphDef saved = CurrentGraph;
+  CurrentGraph = g;
+  CreateGraphFile(name);
+  CurrentGraph = saved;
+  return true;
+}
+
+}  // namespace
+
+void PowerOnForWorksheet(const std::string& directory, host::Host* host, uint32_t heapBytes) {
+  pc::Config config;
+  config.CurrentDirectory = directory;
+  config.Host = host;
+  config.HeapBytes = heapBytes;
+  pc::Reset(config);
+  ResetSettings();
+  ResetTextHelpers();
+  ResetConsole();
+  ResetDevice();
+  ResetRecordReader();
+  HeapMark = pc::HeapMark();
+  uint32_t free = pc::HeapFreeBytes();
+  StartFreeMemory = free == 0 ? 1.0 : static_cast<double>(free);
+  DataDirectory = pc::DosCurrentDirectory();
+  if (DataDirectory.empty() || DataDirectory.back() != '\\') DataDirectory += '\\';
+  ResetWorksheet();
+}
+
+int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size) {
+  PowerOnForWorksheet(directory);
+  if (!WriteBytes(directory + "/" + ReplayFileName, data, size)) return 0;
+  WorksheetName = ReplayFileName;
+  WorksheetPath = DataDirectory + ReplayFileName;
+  LastErrorText = "Disk Error";
+  LastKey = NoKey;
+  int drawn = 0;
+  pc::RunProgram([&drawn] {
+    ReadWorksheet();
+    drawn += DrawIntoPicFile(CurrentGraph, "MAIN");
+    for (int i = 1; i <= NamedGraphCount; ++i) {
+      const NamedGraph& entry = NamedGraphTable[i];
+      if (entry.Definition != nullptr) drawn += DrawIntoPicFile(*entry.Definition, entry.Name);
+    }
+  });
+  return drawn;
+}

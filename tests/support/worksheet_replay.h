@@ -1,0 +1,25 @@
+// Worksheet bytes through the program's whole path: loaded in a clean machine, then every
+// graph written as a PIC file. The entry of the fuzzer and of the corpus replay test.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "pc/machine.h"
+
+// Powers on a clean PC (on host, or a null host) whose current directory is the Linux
+// directory given, resets settings, console, text helpers, device and reader, records
+// HeapMark and StartFreeMemory as start-up does, sets DataDirectory to that directory and
+// empties the worksheet.
+void PowerOnForWorksheet(const std::string& directory, host::Host* host = nullptr,
+                         uint32_t heapBytes = pc::DefaultHeapBytes);
+
+// The name the replayed worksheet gets in its directory.
+inline constexpr const char* ReplayFileName = "REPLAY.WKS";
+
+// Powers on, writes the bytes as ReplayFileName into directory (which must exist), reads
+// them with ReadWorksheet, then writes the current graph ("MAIN") and each named graph
+// with both its ranges defined into PIC files, as the "Pic" command does. Returns the number
+// of graphs drawn.
+int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size);
