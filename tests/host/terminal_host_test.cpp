@@ -19,6 +19,9 @@
 
 #include "host/terminal_signals.h"
 
+// ncurses keeps the screen it makes before the first newterm for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+
 namespace {
 
 using host::KeyStroke;
