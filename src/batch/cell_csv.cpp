@@ -12,6 +12,7 @@ namespace batch {
 namespace {
 
 constexpr int NumberTextBytes = 32;  // the longest shortest-form double is 24 characters
+constexpr std::size_t OutputChunkBytes = 1 << 20;  // a full sheet prints tens of megabytes
 
 std::string ShortestNumberText(double value) {
   char buffer[NumberTextBytes];
@@ -61,13 +62,23 @@ std::string CellValueText(const CellRec& cell) {
 }
 
 void WriteCellsCsv(std::ostream& out) {
-  out << "cell,kind,value\n";
+  std::string chunk = "cell,kind,value\n";
+  chunk.reserve(OutputChunkBytes + MaxTextLength * 4);
   for (int row = 0; row < SheetRows; ++row) {
     for (const CellRec* cell = CellStore[row]; cell != nullptr; cell = cell->NextInRow) {
-      out << CellName(cell->CellRow, cell->CellColumn) << ',' << CellKindName(cell->CellType)
-          << ',' << CsvField(CellValueText(*cell)) << '\n';
+      chunk += CellName(cell->CellRow, cell->CellColumn);
+      chunk += ',';
+      chunk += CellKindName(cell->CellType);
+      chunk += ',';
+      chunk += CsvField(CellValueText(*cell));
+      chunk += '\n';
+      if (chunk.size() >= OutputChunkBytes) {
+        out << chunk;
+        chunk.clear();
+      }
     }
   }
+  out << chunk;
 }
 
 }  // namespace batch

@@ -218,15 +218,31 @@ bool WriteSvgOf(const std::string& picHostPath, const std::string& displayFolder
   return true;
 }
 
+// True when path names the worksheet itself (a graph named like the worksheet's file).
+bool IsTheWorksheet(const fs::path& path, const std::string& worksheet) {
+  std::error_code ec;
+  return fs::equivalent(path, worksheet, ec);
+}
+
 // Writes one entry's PIC file (and SVG); false when it was refused or not written.
 bool WriteEntry(BatchHost& host, int entry, const Options& options,
                 const std::string& displayFolder, Reporter& report, std::ostream& out) {
   std::string name = GraphEntryName(entry);
   std::string fileName = PicFileName(name);
+  std::string shown = DisplayPath(displayFolder, Cp437ToUtf8(fileName));
+  std::string hostPath = pc::DosPathToHost(DataDirectory + PickSubdir + fileName);
+  fs::path svgPath = fs::path(hostPath).replace_extension(SvgExtension);
+  if (IsTheWorksheet(hostPath, options.Worksheet) ||
+      (options.Svg && IsTheWorksheet(svgPath, options.Worksheet))) {
+    report.GraphProblem(name, "its file " + shown + " would replace the worksheet; not written");
+    return false;
+  }
   StepOutcome outcome = WriteGraphFile(host, entry);
   if (!outcome.ErrorMessages.empty()) {
+    // The drawing was refused after the file was made: say what the file holds.
+    std::string made = outcome.IOFailed ? "" : " (" + shown + " holds no drawing)";
     for (const std::string& message : outcome.ErrorMessages) {
-      report.GraphProblem(name, Cp437ToUtf8(message));
+      report.GraphProblem(name, Cp437ToUtf8(message) + made);
     }
     return false;
   }
@@ -234,15 +250,13 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
     report.GraphProblem(name, "the program stopped while drawing the graph");
     return false;
   }
-  std::string shown = DisplayPath(displayFolder, Cp437ToUtf8(fileName));
   if (outcome.IOFailed) {
     report.GraphProblem(name, "the PIC file " + shown + " could not be written");
     return false;
   }
   out << shown << '\n';
   if (!options.Svg) return true;
-  return WriteSvgOf(pc::DosPathToHost(DataDirectory + PickSubdir + fileName), displayFolder, name,
-                    report, out);
+  return WriteSvgOf(hostPath, displayFolder, name, report, out);
 }
 
 // Two graphs of one file name: the later one replaces the earlier one's file, so say so.

@@ -129,7 +129,8 @@ TEST(Wks2Pic, GraphWithoutRangesIsReportedAndTheOthersAreStillWritten) {
   RunResult run = RunCommand({path});
 
   EXPECT_EQ(run.ExitCode, batch::ExitGraphFailed);
-  EXPECT_EQ(run.Err, "wks2pic: " + path + ": graph EMPTY: Define x-y ranges\n");
+  EXPECT_EQ(run.Err, "wks2pic: " + path + ": graph EMPTY: Define x-y ranges (" + dir +
+                         "/EMPTY.PIC holds no drawing)\n");
   EXPECT_EQ(run.Out, dir + "/MAIN.PIC\n" + dir + "/TREND.PIC\n" + dir + "/QUARTERL.PIC\n");
 }
 
@@ -338,6 +339,24 @@ TEST(Wks2Pic, HostileGraphNamesStayInsideTheFolder) {
     EXPECT_EQ(name.find('/'), std::string::npos);
     EXPECT_EQ(name.find('\\'), std::string::npos);
   }
+}
+
+TEST(Wks2Pic, AGraphNamedLikeTheWorksheetNeverReplacesIt) {
+  WksBuilder sheet;
+  sheet.Bof().Label("A1", "'Jan").Number("B1", 3)
+      .NamedGraph("SALES.WKS", BarGraph())
+      .NamedGraph("sales.wks", BarGraph())
+      .Eof();
+  std::string path = WriteSheet("worksheet_name", sheet, "sales.wks");
+  std::vector<uint8_t> before = ReadHostFileBytes(path);
+
+  RunResult run = RunCommand({path, "--graph", "SALES.WKS"});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitGraphFailed);
+  std::string refusal = "wks2pic: " + path + ": graph SALES.WKS: its file " + Folder(path) +
+                        "/SALES.WKS would replace the worksheet; not written\n";
+  EXPECT_NE(run.Err.find(refusal), std::string::npos) << run.Err;  // sales.wks is refused too
+  EXPECT_EQ(HexDiff(ReadHostFileBytes(path), before), "");
 }
 
 }  // namespace
