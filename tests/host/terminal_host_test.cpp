@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -332,6 +333,89 @@ TEST(TerminalHost, NotATerminalIsAClearError) {
   EXPECT_EQ(error, "the keyboard side is not a terminal");
   close(fds[0]);
   close(fds[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs body in a child process on a fresh pseudo-terminal (no threads in the child's way)
+// and gives back its wait status; modesAfter are the terminal's modes once the child is gone.
+int RunOnPty(void (*body)(int slave), termios& modesBefore, termios& modesAfter) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  ioctl(master, TIOCSWINSZ, &size);
+  tcgetattr(slave, &modesBefore);
+  const pid_t child = fork();
+  if (child == 0) {
+    body(slave);
+    _exit(0);
+  }
+  int status = -1;
+  char buffer[4096];
+  for (;;) {
+    if (waitpid(child, &status, WNOHANG) == child) break;
+    pollfd ready = {master, POLLIN, 0};
+    if (poll(&ready, 1, 10) > 0 && read(master, buffer, sizeof buffer) <= 0) poll(nullptr, 0, 10);
+  }
+  tcgetattr(slave, &modesAfter);
+  close(slave);
+  close(master);
+  return status;
+}
+
+void OpenHostOn(int slave, TerminalHost& terminal) {
+  TerminalHost::Options options;
+  options.InputFd = slave;
+  options.OutputFd = slave;
+  options.TermType = "xterm-256color";
+  std::string error;
+  if (!terminal.Open(options, error)) _exit(2);
+  pc::Display display;
+  terminal.Present(display);
+}
+
+void ExpectSameModes(const termios& before, const termios& after) {
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+  EXPECT_EQ(after.c_cc[VSUSP], before.c_cc[VSUSP]);
+}
+
+TEST(TerminalHostSignals, SecondCtrlCEndsABusyProgramWithTheTerminalGivenBack) {
+  termios before{}, after{};
+  const int status = RunOnPty(
+      [](int slave) {
+        TerminalHost terminal;
+        OpenHostOn(slave, terminal);
+        raise(SIGINT);  // the program never waits for a key: nothing sees the first one
+        raise(SIGINT);
+        _exit(1);
+      },
+      before, after);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), host::InterruptedExitCode);
+  ExpectSameModes(before, after);
+}
+
+TEST(TerminalHostSignals, FatalSignalGivesTheTerminalBackAndStillEndsTheProcess) {
+  termios before{}, after{};
+  const int status = RunOnPty(
+      [](int slave) {
+        TerminalHost terminal;
+        OpenHostOn(slave, terminal);
+        raise(SIGTERM);
+        _exit(1);
+      },
+      before, after);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  ExpectSameModes(before, after);
 }
 
 }  // namespace
