@@ -36,7 +36,8 @@ std::string ReadAll(int handle) {
 class Dos : public ::testing::Test {
  protected:
   void SetUp() override {
-    Dir = ScratchDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Dir = ScratchDirectory(std::string("pc_dos_") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     WriteFile(Dir + "/data.wks", "data");
     WriteFile(Dir + "/FOO.WKS", "upper");
     WriteFile(Dir + "/foo.wks", "lower");
