@@ -60,6 +60,12 @@ void AppendCapability(std::string& out, const char* name) {
   if (value != nullptr && value != reinterpret_cast<char*>(-1)) out += value;
 }
 
+std::string Capability(const char* name) {
+  std::string value;
+  AppendCapability(value, name);
+  return value;
+}
+
 // What endwin would send, for a signal handler that cannot call it.
 std::string RestoreSequence() {
   std::string bytes;
@@ -164,7 +170,16 @@ bool TerminalHost::Open(const Options& options, std::string& error) {
 
 void TerminalHost::Close() {
   if (open_) {
+    // A terminal without a second screen keeps what is on it: leave it cleared, with the
+    // cursor at the top left, as the program leaves the PC's screen.
+    const bool secondScreen = !Capability("rmcup").empty();
+    const std::string home = Capability("home");
+    if (!secondScreen) {
+      werase(stdscr);
+      wrefresh(stdscr);
+    }
     endwin();
+    if (!secondScreen && home.find("$<") == std::string::npos) WriteAll(options_.OutputFd, home);
     open_ = false;
   }
   if (screen_ != nullptr) {

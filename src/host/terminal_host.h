@@ -38,7 +38,7 @@ class TerminalHost : public Host {
 
   void Present(const pc::Display& display) override;
   std::optional<KeyStroke> WaitKey(int timeoutMs) override;
-  bool InputClosed() const override { return inputClosed_; }
+  bool InputClosed() const override { return inputClosed_ || !open_; }
   void Sleep(int ms) override;
   uint64_t NowMs() override;
   LocalTime TimeOfDay() override;

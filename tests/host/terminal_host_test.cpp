@@ -369,6 +369,9 @@ int RunOnPty(void (*body)(int slave), termios& modesBefore, termios& modesAfter)
 }
 
 void OpenHostOn(int slave, TerminalHost& terminal) {
+  // As in a fresh process: earlier hosts of this test program left ncurses' handlers behind.
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
   TerminalHost::Options options;
   options.InputFd = slave;
   options.OutputFd = slave;
