@@ -66,8 +66,9 @@ void PowerOnForWorksheet(const std::string& directory, host::Host* host, uint32_
   ResetWorksheet();
 }
 
-int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size) {
-  PowerOnForWorksheet(directory);
+int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size,
+                    uint32_t heapBytes) {
+  PowerOnForWorksheet(directory, nullptr, heapBytes);
   if (!WriteBytes(directory + "/" + ReplayFileName, data, size)) return 0;
   WorksheetName = ReplayFileName;
   WorksheetPath = DataDirectory + ReplayFileName;

@@ -22,4 +22,5 @@ inline constexpr const char* ReplayFileName = "REPLAY.WKS";
 // them with ReadWorksheet, then writes the current graph ("MAIN") and each named graph
 // with both its ranges defined into PIC files, as the "Pic" command does. Returns the number
 // of graphs drawn.
-int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size);
+int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size,
+                    uint32_t heapBytes = pc::DefaultHeapBytes);

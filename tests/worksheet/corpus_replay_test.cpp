@@ -159,6 +159,8 @@ std::set<std::string> Entries(const fs::path& dir) {
 TEST(CorpusReplayTest, BadWorksheetsLoadAndDrawWithinTheDataDirectory) {
   fs::path root = ScratchDirectory("corpus_replay");
   fs::path data = root / "DATA";
+  fs::path seeds = ScratchDirectory("corpus_seeds");  // starting points for the fuzzer
+  int index = 0;
   for (const CorpusFile& file : Corpus) {
     SCOPED_TRACE(file.Name);
     fs::remove_all(data);
@@ -167,6 +169,7 @@ TEST(CorpusReplayTest, BadWorksheetsLoadAndDrawWithinTheDataDirectory) {
     sheet.Bof();
     file.Write(sheet);
     sheet.Eof();
+    ASSERT_TRUE(sheet.WriteTo((seeds / ("seed" + std::to_string(index++) + ".wks")).string()));
     int drawn = ReplayWorksheet(data.string(), sheet.Bytes().data(), sheet.Size());
     EXPECT_GT(drawn, 0);
     EXPECT_EQ(Entries(root).size(), Entries(data).size() + 1) << "nothing beside DATA";
