@@ -22,7 +22,8 @@ constexpr std::uintmax_t LargestPicFile = 16 * 1024 * 1024;
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
   std::error_code code;
   if (!std::filesystem::is_regular_file(path, code)) {
-    error = "cannot read " + path + ": no such file";
+    bool exists = std::filesystem::exists(path, code);
+    error = "cannot read " + path + (exists ? ": not a file" : ": no such file");
     return false;
   }
   std::uintmax_t size = std::filesystem::file_size(path, code);

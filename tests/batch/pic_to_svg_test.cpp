@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,27 @@ TEST(RenderPicToSvg, NoPictureWithoutTheHeader) {
     PicRenderResult result = RenderPicToSvg(c.Bytes);
     EXPECT_EQ(result.Problem, c.Problem);
     EXPECT_EQ(Body(result.Svg), "");
+  }
+}
+
+TEST(RenderPicToSvg, DamagedFilesStillGiveACompleteDocument) {
+  // Record bytes, their operand bytes and padding, mixed with any bytes at all.
+  const uint8_t likely[] = {0xA0, 0xA2, 0xA7, 0xA8, 0xAC, 0xB3, 0xD0, 0x30, 0x60,
+                            0x00, 0x1A, 0x05, 0x17, 0xFF};
+  std::mt19937 random(1991);
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<uint8_t> records;
+    int count = static_cast<int>(random() % 48);
+    for (int k = 0; k < count; ++k) {
+      records.push_back(random() % 3 != 0 ? likely[random() % sizeof likely]
+                                          : static_cast<uint8_t>(random()));
+    }
+    PicRenderResult result = RenderPicToSvg(Pic(records));
+    ASSERT_GE(result.Svg.size(), 12u);
+    ASSERT_EQ(result.Svg.substr(result.Svg.size() - 12), "</g>\n</svg>\n");
+    if (!result.Problem.empty()) {
+      ASSERT_NE(result.Problem.find(" at offset "), std::string::npos) << result.Problem;
+    }
   }
 }
 
