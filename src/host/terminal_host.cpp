@@ -160,6 +160,10 @@ bool TerminalHost::Open(const Options& options, std::string& error) {
   sixteenColours_ = colour_ && COLORS >= 16;
   pairs_.fill(0);
   nextPair_ = 1;
+  pending_.clear();
+  idleWakeups_ = 0;
+  inputClosed_ = false;
+  interrupted_ = false;
   shown_ = Shown::Nothing;
   cursorVisibility_ = -1;
   ShowCursor(0);
