@@ -2,8 +2,10 @@
 #include "batch/batch_run.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "gfx/device.h"
+#include "gfx/pic_writer.h"
 #include "pc/heap.h"
 #include "pc/machine.h"
 #include "render/draw_graph.h"
@@ -49,7 +51,9 @@ void StartBatchRun(BatchHost& host, const std::string& dataFolder) {
   ResetTextHelpers();
   ResetConsole();
   ResetDevice();
+  ResetPicWriter();
   ResetRecordReader();
+  DrawDevice = NoDevice;  // no screen: only the PIC file is drawn on
   RunStep(host, [] {
     ArithmeticTrap();
     HeapMark = pc::HeapMark();
@@ -68,8 +72,7 @@ std::string DosPathFor(const std::string& hostPath) {
   absolute = absolute.lexically_normal();
   std::string chosen = absolute.string();
   fs::path relative = absolute.lexically_relative(fs::path(DataFolder).lexically_normal());
-  bool inside = !relative.empty() && *relative.begin() != "..";
-  if (inside && relative.string().size() < chosen.size()) {
+  if (!relative.empty() && BatchDataDirectory.size() + relative.string().size() < chosen.size()) {
     chosen = BatchDataDirectory + relative.string();
   }
   // A "\" inside a Linux name would read as a separator in DOS.
@@ -107,6 +110,12 @@ StepOutcome WriteGraphFile(BatchHost& host, int entry) {
     IOError = false;
     CreateGraphFile(GraphEntryName(entry));
   });
+  if (outcome.ExitCode != 0) {
+    // The program ended inside the drawing: drop the half-written file, as the next graph
+    // must start from a closed writer.
+    ResetPicWriter();
+    DrawDevice = NoDevice;
+  }
   CurrentGraph = saved;
   return outcome;
 }

@@ -21,8 +21,8 @@ struct StepOutcome {
 // data directory set to that folder.
 void StartBatchRun(BatchHost& host, const std::string& dataFolder);
 
-// The DOS path of a Linux path for this run: relative to the data folder when that is
-// shorter, absolute otherwise. Empty when DOS cannot name it (a "\" in a name, too long).
+// The DOS path of a Linux path for this run: relative to the data folder (".." included)
+// when that is shorter, absolute otherwise. Empty when DOS cannot name it (a "\" in a name, too long).
 std::string DosPathFor(const std::string& hostPath);
 
 // Reads the worksheet at dosPath as the "Retrieve" command does after the file picker.
