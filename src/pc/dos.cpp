@@ -243,6 +243,7 @@ int32_t DosRead(int handle, void* buffer, uint32_t count) {
 int32_t DosWrite(int handle, const void* buffer, uint32_t count) {
   if (count > INT32_MAX) count = INT32_MAX;
   if (handle == StdoutHandle || handle == StderrHandle) {
+    if (count == 0) return 0;
     DosWriteStdout(std::string(static_cast<const char*>(buffer), count));
     return static_cast<int32_t>(count);
   }

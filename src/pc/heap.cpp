@@ -47,23 +47,6 @@ void* TakeFromFreeList(uint32_t size) {
   return nullptr;
 }
 
-// Free blocks that end at Top go back to the bump area, so mark/release and the free list
-// never count the same bytes twice.
-void LowerTopOverFreeBlocks() {
-  bool lowered = true;
-  while (lowered) {
-    lowered = false;
-    for (std::size_t i = 0; i < Heap.FreeList.size(); ++i) {
-      if (Heap.FreeList[i].Offset + Heap.FreeList[i].Size == Heap.Top) {
-        Heap.Top = Heap.FreeList[i].Offset;
-        Heap.FreeList.erase(Heap.FreeList.begin() + static_cast<std::ptrdiff_t>(i));
-        lowered = true;
-        break;
-      }
-    }
-  }
-}
-
 bool OverlapsFreeBlock(uint32_t offset, uint32_t size) {
   for (const FreeBlock& block : Heap.FreeList) {
     if (offset < block.Offset + block.Size && block.Offset < offset + size) return true;
@@ -106,7 +89,6 @@ void HeapRelease(HeapPosition p) {
     if (block.Offset + block.Size <= Heap.Top) kept.push_back(block);
   }
   Heap.FreeList = kept;
-  LowerTopOverFreeBlocks();
 }
 
 uint32_t HeapFreeBytes() {
@@ -127,8 +109,9 @@ void HeapFree(void* block, std::size_t size) {
   if (offset % HeapGranule != 0 || size > Heap.Top - offset) return;
   const uint32_t rounded = RoundUp(size);
   if (rounded > Heap.Top - offset || OverlapsFreeBlock(offset, rounded)) return;
+  // The block stays below Top: lowering Top here could take it under a mark recorded
+  // since, and a later release to that mark would then cut a live block in two.
   Heap.FreeList.push_back(FreeBlock{offset, rounded});
-  LowerTopOverFreeBlocks();
 }
 
 }  // namespace pc

@@ -95,6 +95,19 @@ TEST_F(Heap, ReleaseDropsFreeBlocksAboveTheMark) {
   EXPECT_EQ(pc::HeapAllocate(32), hole);
 }
 
+TEST_F(Heap, AFreeJustBelowAMarkNeverUndercutsIt) {
+  void* below = pc::HeapAllocate(32);
+  const pc::HeapPosition mark = pc::HeapMark();
+  pc::HeapFree(below, 32);
+  EXPECT_EQ(pc::HeapMark(), mark);
+  void* after = pc::HeapAllocate(64);  // does not fit the hole: above the mark
+  ASSERT_NE(after, nullptr);
+  const uint32_t freeWithBlock = pc::HeapFreeBytes();
+  pc::HeapRelease(mark);
+  EXPECT_EQ(pc::HeapFreeBytes(), freeWithBlock + 64);
+  EXPECT_EQ(pc::HeapAllocate(64), after);
+}
+
 TEST_F(Heap, BlocksNotHandedOutAreNotTakenBack) {
   uint8_t outside[16];
   void* block = pc::HeapAllocate(16);
