@@ -104,6 +104,12 @@ DecimalDigits RoundToDigits(DecimalDigits d, int count) {
   return d;
 }
 
+// A value as the program sees it: its first 11 significant digits, rounded. A number typed
+// with at most 11 digits thus comes back as typed, whatever its binary form.
+DecimalDigits SignificantDigits(double a) {
+  return RoundToDigits(ExactDigits(a), MaxSignificantDigits);
+}
+
 // The digit of d at decimal place p (10^p), 0 where d has none.
 char DigitAtPlace(const DecimalDigits& d, int p) {
   if (d.Digits == "0") return '0';
@@ -112,14 +118,13 @@ char DigitAtPlace(const DecimalDigits& d, int p) {
   return d.Digits[index];
 }
 
-// The fixed text of v with k decimals: rounded at the last place shown, or at the 11th
-// significant digit when that comes first, further places written as 0.
+// The fixed text of v with k decimals: its 11 significant digits rounded at the last place
+// shown, further places written as 0.
 std::string FixedText(double v, int k) {
   k = std::min(k, MaxDecimals);
   if (!std::isfinite(v)) return OverflowText;
-  DecimalDigits d = ExactDigits(std::fabs(v));
-  int kept = std::min(d.Exponent + 1 + k, MaxSignificantDigits);
-  d = RoundToDigits(d, kept);
+  DecimalDigits d = SignificantDigits(std::fabs(v));
+  d = RoundToDigits(d, d.Exponent + 1 + k);
   std::string text = v < 0 ? "-" : "";
   for (int p = std::max(d.Exponent, 0); p >= 0; --p) text += DigitAtPlace(d, p);
   if (k > 0) {
@@ -132,7 +137,7 @@ std::string FixedText(double v, int k) {
 // The scientific text of v with n significant digits.
 std::string ScientificText(double v, int n) {
   if (!std::isfinite(v)) return OverflowText;
-  DecimalDigits d = RoundToDigits(ExactDigits(std::fabs(v)), n);
+  DecimalDigits d = RoundToDigits(SignificantDigits(std::fabs(v)), n);
   d.Digits.resize(n, '0');
   std::string text = v < 0 ? "-" : " ";
   text += d.Digits.substr(0, 1) + "." + d.Digits.substr(1);

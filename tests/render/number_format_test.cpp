@@ -11,6 +11,8 @@ namespace {
 
 // Values as the worksheet holds them: 6-byte reals.
 double R(double v) { return NearestReal48(v); }
+// A cell's value as the worksheet reader converts it: the fraction cut, never rounded up.
+double Cell(double v) { return Real48ToDouble(Real48FromDoubleTruncated(v)); }
 
 constexpr uint8_t YLabel = 2;
 constexpr uint8_t OtherLabel = 7;
@@ -47,6 +49,8 @@ TEST(FormatValue, EveryClassAndSpecial) {
       {"fixed, decimals beyond 11 significant digits", R(1.23456789012345), YLabel, 0x0B,
        "1.23456789010 "},
       {"fixed, 15 decimals are 11", R(0.1), YLabel, 0x0F, "0.10000000000 "},
+      {"fixed, a typed half is a half", Cell(2.675), YLabel, 0x02, "2.68 "},
+      {"fixed, a typed negative half", Cell(-1.005), YLabel, 0x02, "-1.01 "},
       {"fixed, bit 7 ignored", R(3.14159), OtherLabel, 0x82, "  3.14 "},
       {"fixed, 1E20", 1e20, YLabel, 0x00, "100000000000000000000 "},
       {"fixed, largest magnitudes", R(-1.7e38), YLabel, 0x00,
@@ -59,6 +63,7 @@ TEST(FormatValue, EveryClassAndSpecial) {
       {"scientific of negative zero", -0.0, YLabel, 0x10, " 0.0E+00 "},
       {"scientific rounds half away", 2.25, YLabel, 0x12, " 2.3E+00 "},
       {"scientific carries into the exponent", R(9.96), YLabel, 0x12, " 1.0E+01 "},
+      {"scientific, a typed half is a half", Cell(2.675), YLabel, 0x13, " 2.68E+00 "},
       {"scientific, negative exponent", R(0.000123456), YLabel, 0x15, " 1.2346E-04 "},
       {"scientific, 15 digits are 11", -5, YLabel, 0x1F, "-5.0000000000E+00 "},
       {"scientific, largest exponent", R(1e38), YLabel, 0x1B, " 1.0000000000E+38 "},
