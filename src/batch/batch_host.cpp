@@ -29,7 +29,8 @@ std::string ErrorBoxMessage(const std::string& promptRow) {
   // A long message pushes the hint off the 78 columns: drop whatever part of it is left.
   for (std::size_t keep = ErrorBoxEnd.size() - 1; keep > 0; --keep) {
     std::string tail = ErrorBoxEnd.substr(0, keep);
-    if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
+    if (line.size() >= tail.size() &&
+        line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
       return TrimRight(line.substr(0, line.size() - tail.size()));
     }
   }

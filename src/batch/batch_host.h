@@ -32,10 +32,10 @@ class BatchHost : public host::Host {
   const std::vector<std::string>& ErrorMessages() const { return errorMessages_; }
 
  private:
-  int keysLeft_ = KeysPerStep;             // Esc answers left in this step
-  std::string promptRow_;                  // prompt row of the last text screen presented
+  int keysLeft_ = KeysPerStep;              // Esc answers left in this step
+  std::string promptRow_;                   // prompt row of the last text screen presented
   std::vector<std::string> errorMessages_;  // error boxes seen in this step
-  uint64_t clockMs_ = 0;                   // advanced by Sleep only
+  uint64_t clockMs_ = 0;                    // advanced by Sleep only
 };
 
 // The message of an error-box line ("*** message ***, Press [ESC] to Continue", perhaps cut),

@@ -22,12 +22,12 @@ struct StepOutcome {
 void StartBatchRun(BatchHost& host, const std::string& dataFolder);
 
 // The DOS path of a Linux path for this run: relative to the data folder (".." included)
-// when that is shorter, absolute otherwise. Empty when DOS cannot name it (a "\" in a name, too long).
+// when that is shorter, absolute otherwise. Empty when DOS cannot name it (a "\" in a name, too
+// long).
 std::string DosPathFor(const std::string& hostPath);
 
 // Reads the worksheet at dosPath as the "Retrieve" command does after the file picker.
-StepOutcome LoadWorksheet(BatchHost& host, const std::string& dosPath,
-                          const std::string& fileName);
+StepOutcome LoadWorksheet(BatchHost& host, const std::string& dosPath, const std::string& fileName);
 
 // The name "Pic" gives entry: "MAIN" for 0, the named graph's name for 1..NamedGraphCount.
 std::string GraphEntryName(int entry);

@@ -77,7 +77,8 @@ void WriteGraphTable(std::ostream& out, const std::vector<GraphEntry>& entries) 
   out << "Entry  " << PadRight("Name", NameColumnWidth) << PadRight("Type", TypeColumnWidth)
       << PadRight("Ranges", RangesColumnWidth) << "PIC file\n";
   for (const GraphEntry& entry : entries) {
-    out << PadLeft(std::to_string(entry.Index), EntryColumnWidth) << "  " << PadColumn(entry.Name, NameColumnWidth)
+    out << PadLeft(std::to_string(entry.Index), EntryColumnWidth) << "  "
+        << PadColumn(entry.Name, NameColumnWidth)
         << PadRight(GraphTypeName(entry.Type), TypeColumnWidth)
         << PadRight(RangeIndicators(entry), RangesColumnWidth) << Cp437ToUtf8(entry.PicFile)
         << '\n';

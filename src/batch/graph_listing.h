@@ -12,11 +12,11 @@ namespace batch {
 constexpr int ListedRanges = 7;  // X and series A to F
 
 struct GraphEntry {
-  int Index = 0;                           // 0 the current graph, 1..50 the named graphs
-  std::string Name;                        // code page 437, "MAIN" for entry 0
-  uint8_t Type = 0;                        // graph type code
+  int Index = 0;                             // 0 the current graph, 1..50 the named graphs
+  std::string Name;                          // code page 437, "MAIN" for entry 0
+  uint8_t Type = 0;                          // graph type code
   std::array<bool, ListedRanges> Defined{};  // X, A..F
-  std::string PicFile;                     // the file name "Pic" writes (PicFileName)
+  std::string PicFile;                       // the file name "Pic" writes (PicFileName)
 };
 
 // Entries 0 to NamedGraphCount of the loaded worksheet.

@@ -2,7 +2,6 @@
 #include "batch/wks2pic.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -48,8 +47,11 @@ struct Options {
 // What one run has to say, prefixed with the command and the worksheet's name.
 class Reporter {
  public:
-  Reporter(std::ostream& err, std::string worksheet) : err_(err), worksheet_(std::move(worksheet)) {}
-  void Problem(const std::string& text) { err_ << CommandName << ": " << worksheet_ << ": " << text << '\n'; }
+  Reporter(std::ostream& err, std::string worksheet)
+      : err_(err), worksheet_(std::move(worksheet)) {}
+  void Problem(const std::string& text) {
+    err_ << CommandName << ": " << worksheet_ << ": " << text << '\n';
+  }
   void GraphProblem(const std::string& graph, const std::string& text) {
     Problem("graph " + Cp437ToUtf8(graph) + ": " + text);
   }
@@ -72,9 +74,10 @@ std::string CleanedName(const std::string& name) {
 // Fills options from args; returns -1 to go on, or the exit code when there is nothing to do.
 int ParseArguments(const std::vector<std::string>& args, Options& options, std::ostream& out,
                    std::ostream& err) {
-  CLI::App app{"Writes the graphs of a WKS worksheet as PIC files: MAIN.PIC for the current "
-               "graph and one file for each named graph.",
-               CommandName};
+  CLI::App app{
+      "Writes the graphs of a WKS worksheet as PIC files: MAIN.PIC for the current "
+      "graph and one file for each named graph.",
+      CommandName};
   app.add_option("worksheet", options.Worksheet, "the WKS file")->required();
   app.add_option("--out", options.OutFolder,
                  "folder for the PIC files (made when missing); default: the worksheet's folder");
@@ -82,7 +85,8 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
                                "write only this graph (repeatable; MAIN is the current graph)");
   auto* svg = app.add_flag("--svg", options.Svg, "also write an SVG picture of each PIC file");
   auto* list = app.add_flag("--list", options.List, "print the worksheet's graphs, write nothing");
-  auto* cells = app.add_flag("--cells", options.Cells, "print the loaded cells as CSV, write nothing");
+  auto* cells =
+      app.add_flag("--cells", options.Cells, "print the loaded cells as CSV, write nothing");
   list->excludes(graph)->excludes(svg);
   cells->excludes(graph)->excludes(svg);
   app.set_version_flag("--version", Wks2PicVersion);
@@ -96,7 +100,8 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
     out << Wks2PicVersion << '\n';
     return ExitAllWritten;
   } catch (const CLI::ParseError& e) {
-    err << CommandName << ": " << e.what() << "\nRun " << CommandName << " --help for the options.\n";
+    err << CommandName << ": " << e.what() << "\nRun " << CommandName
+        << " --help for the options.\n";
     return ExitUsage;
   }
   return -1;
@@ -135,14 +140,16 @@ bool LoadTheWorksheet(BatchHost& host, const Options& options, Reporter& report,
   damaged = false;
   std::string dosPath = DosPathFor(options.Worksheet);
   if (dosPath.empty()) {
-    report.Problem("cannot open the worksheet: its path cannot be given to DOS (a \"\\\" in a "
-                   "name, or longer than 240 characters)");
+    report.Problem(
+        "cannot open the worksheet: its path cannot be given to DOS (a \"\\\" in a "
+        "name, or longer than 240 characters)");
     return false;
   }
   StepOutcome outcome =
       LoadWorksheet(host, dosPath, fs::path(options.Worksheet).filename().string());
   if (!outcome.ErrorMessages.empty()) {
-    report.Problem("cannot open the worksheet (" + Cp437ToUtf8(outcome.ErrorMessages.front()) + ")");
+    report.Problem("cannot open the worksheet (" + Cp437ToUtf8(outcome.ErrorMessages.front()) +
+                   ")");
     return false;
   }
   if (outcome.ExitCode != 0) {
@@ -192,25 +199,37 @@ std::string DisplayPath(const std::string& displayFolder, const std::string& fil
   return (fs::path(displayFolder) / fileName).string();
 }
 
+// Where a file of the run goes: its Linux path, and the path as the command prints it
+// (the folder as given, the DOS file name in UTF-8).
+struct OutputFile {
+  fs::path HostPath;
+  std::string Shown;
+};
+
+OutputFile OutputFileFor(const std::string& dosFileName, const std::string& displayFolder) {
+  return {pc::DosPathToHost(DataDirectory + PickSubdir + dosFileName),
+          DisplayPath(displayFolder, Cp437ToUtf8(dosFileName))};
+}
+
 // Writes the SVG picture of a written PIC file beside it; false when that failed.
-bool WriteSvgOf(const std::string& picHostPath, const std::string& displayFolder,
-                const std::string& graphName, Reporter& report, std::ostream& out) {
-  std::ifstream in(picHostPath, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool WriteSvgOf(const OutputFile& pic, const OutputFile& svgFile, const std::string& graphName,
+                Reporter& report, std::ostream& out) {
+  std::ifstream in(pic.HostPath, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
-    report.GraphProblem(graphName, "cannot read back " + picHostPath + " for its SVG picture");
+    report.GraphProblem(graphName, "cannot read back " + pic.Shown + " for its SVG picture");
     return false;
   }
   PicRenderResult svg = RenderPicToSvg(bytes);
-  fs::path svgPath = fs::path(picHostPath).replace_extension(SvgExtension);
-  std::ofstream file(svgPath, std::ios::binary | std::ios::trunc);
+  std::ofstream file(svgFile.HostPath, std::ios::binary | std::ios::trunc);
   file << svg.Svg;
   file.close();
   if (!file) {
-    report.GraphProblem(graphName, "the SVG picture " + svgPath.string() + " could not be written");
+    report.GraphProblem(graphName, "the SVG picture " + svgFile.Shown + " could not be written");
     return false;
   }
-  out << DisplayPath(displayFolder, svgPath.filename().string()) << '\n';
+  out << svgFile.Shown << '\n';
   if (!svg.Problem.empty()) {
     report.GraphProblem(graphName, "the PIC file cannot be read back whole: " + svg.Problem);
     return false;
@@ -229,11 +248,15 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
                 const std::string& displayFolder, Reporter& report, std::ostream& out) {
   std::string name = GraphEntryName(entry);
   std::string fileName = PicFileName(name);
-  std::string shown = DisplayPath(displayFolder, Cp437ToUtf8(fileName));
-  std::string hostPath = pc::DosPathToHost(DataDirectory + PickSubdir + fileName);
-  fs::path svgPath = fs::path(hostPath).replace_extension(SvgExtension);
-  if (IsTheWorksheet(hostPath, options.Worksheet) ||
-      (options.Svg && IsTheWorksheet(svgPath, options.Worksheet))) {
+  OutputFile pic = OutputFileFor(fileName, displayFolder);
+  // The picture takes the PIC file's name on the host, with a Linux-style extension.
+  OutputFile svg = {
+      fs::path(pic.HostPath).replace_extension(SvgExtension),
+      DisplayPath(displayFolder,
+                  Cp437ToUtf8(fs::path(fileName).replace_extension(SvgExtension).string()))};
+  const std::string& shown = pic.Shown;
+  if (IsTheWorksheet(pic.HostPath, options.Worksheet) ||
+      (options.Svg && IsTheWorksheet(svg.HostPath, options.Worksheet))) {
     report.GraphProblem(name, "its file " + shown + " would replace the worksheet; not written");
     return false;
   }
@@ -256,7 +279,7 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
   }
   out << shown << '\n';
   if (!options.Svg) return true;
-  return WriteSvgOf(hostPath, displayFolder, name, report, out);
+  return WriteSvgOf(pic, svg, name, report, out);
 }
 
 // Two graphs of one file name: the later one replaces the earlier one's file, so say so.

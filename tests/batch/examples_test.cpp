@@ -28,7 +28,8 @@ constexpr uint8_t HorizontalGrid = 0x01;
 constexpr uint8_t BothGrids = 0x03;
 constexpr uint8_t LinesOnly = 0x01;
 constexpr uint8_t MarkersOnly = 0x02;
-constexpr uint8_t LinesMarkersAndDropLines = 0x07;  // drop lines reach down to the series drawn before
+// Drop lines reach down to the series drawn just before (the next letter).
+constexpr uint8_t LinesMarkersAndDropLines = 0x07;
 constexpr uint8_t OneTwoThreeStackedBar = 5;
 
 const char* const Months[] = {"'Jan", "'Feb", "'Mar", "'Apr", "'May", "'Jun"};
@@ -55,8 +56,13 @@ GraphSpec RegionalRanges(uint8_t type) {
 // Regional sales by month: bar, stacked bar (both codes), line and pie graphs.
 WksBuilder SalesExample() {
   WksBuilder sheet;
-  sheet.Bof().Label("A1", "'Month").Label("B1", "\"North").Label("C1", "\"South")
-      .Label("D1", "\"East").Label("E1", "\"Total").Label("F1", "\"Out");
+  sheet.Bof()
+      .Label("A1", "'Month")
+      .Label("B1", "\"North")
+      .Label("C1", "\"South")
+      .Label("D1", "\"East")
+      .Label("E1", "\"Total")
+      .Label("F1", "\"Out");
   for (int m = 0; m < MonthCount; ++m) {
     int row = m + 2;
     sheet.Label(Cell('A', row), Months[m])
@@ -109,7 +115,10 @@ WksBuilder SalesExample() {
 // on logarithmic axes: graphs against numeric X values.
 WksBuilder GrowthExample() {
   WksBuilder sheet;
-  sheet.Bof().Label("A1", "'Hours").Label("B1", "\"Cells/ml").Label("C1", "\"Dose")
+  sheet.Bof()
+      .Label("A1", "'Hours")
+      .Label("B1", "\"Cells/ml")
+      .Label("C1", "\"Dose")
       .Label("D1", "\"Response");
   const double doses[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
   for (int i = 0; i <= 10; ++i) {
@@ -121,7 +130,8 @@ WksBuilder GrowthExample() {
   for (int i = 0; i < 10; ++i) {
     int row = i + 2;
     double response = 1.0 / (1.0 + std::pow(40.0 / doses[i], 1.2));
-    sheet.Number(Cell('C', row), doses[i]).Number(Cell('D', row), std::round(response * 1000) / 1000);
+    sheet.Number(Cell('C', row), doses[i])
+        .Number(Cell('D', row), std::round(response * 1000) / 1000);
   }
   GraphSpec growth;
   growth.Type = 0;
@@ -175,7 +185,9 @@ struct Example {
   WksBuilder Sheet;
 };
 
-std::vector<Example> Examples() { return {{"SALES.WKS", SalesExample()}, {"GROWTH.WKS", GrowthExample()}}; }
+std::vector<Example> Examples() {
+  return {{"SALES.WKS", SalesExample()}, {"GROWTH.WKS", GrowthExample()}};
+}
 
 TEST(Examples, CheckedInWorksheetsAreThoseTheBuilderMakes) {
   for (const Example& example : Examples()) {
@@ -205,7 +217,8 @@ TEST(Examples, EveryGraphIsWritten) {
     SCOPED_TRACE(c.File);
     std::string out = ScratchDirectory("batch/examples_" + c.File);
     std::ostringstream printed, messages;
-    int code = batch::RunWks2Pic({SourcePath("examples/" + c.File), "--out", out}, printed, messages);
+    int code =
+        batch::RunWks2Pic({SourcePath("examples/" + c.File), "--out", out}, printed, messages);
     EXPECT_EQ(code, batch::ExitAllWritten);
     EXPECT_EQ(messages.str(), "");
     std::string expected;

@@ -67,9 +67,15 @@ GraphSpec PieGraph() {
 WksBuilder SalesSheet() {
   WksBuilder sheet;
   sheet.Bof()
-      .Label("A1", "'Jan").Label("A2", "'Feb").Label("A3", "'Mar")
-      .Number("B1", 10).Number("B2", 12.5).Number("B3", 9)
-      .Integer("C1", 4).Integer("C2", 6).Formula("C3", 7.25)
+      .Label("A1", "'Jan")
+      .Label("A2", "'Feb")
+      .Label("A3", "'Mar")
+      .Number("B1", 10)
+      .Number("B2", 12.5)
+      .Number("B3", 9)
+      .Integer("C1", 4)
+      .Integer("C2", 6)
+      .Formula("C3", 7.25)
       .Graph(BarGraph())
       .NamedGraph("TREND", LineGraph())
       .NamedGraph("QUARTERLY", PieGraph())
@@ -89,7 +95,8 @@ std::string WriteSheet(const std::string& test, const WksBuilder& sheet,
 
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& item : fs::directory_iterator(dir)) names.push_back(item.path().filename().string());
+  for (const auto& item : fs::directory_iterator(dir))
+    names.push_back(item.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -98,10 +105,19 @@ std::string Folder(const std::string& path) { return fs::path(path).parent_path(
 
 TEST(Wks2Pic, DefaultRunWritesMainAndEveryNamedGraph) {
   WksBuilder sheet;
-  sheet.Bof().Label("A1", "'Jan").Label("A2", "'Feb").Label("A3", "'Mar")
-      .Number("B1", 10).Number("B2", 12.5).Number("B3", 9)
-      .Integer("C1", 4).Integer("C2", 6).Integer("C3", 7)
-      .Graph(BarGraph()).NamedGraph("TREND", LineGraph()).NamedGraph("QUARTERLY", PieGraph())
+  sheet.Bof()
+      .Label("A1", "'Jan")
+      .Label("A2", "'Feb")
+      .Label("A3", "'Mar")
+      .Number("B1", 10)
+      .Number("B2", 12.5)
+      .Number("B3", 9)
+      .Integer("C1", 4)
+      .Integer("C2", 6)
+      .Integer("C3", 7)
+      .Graph(BarGraph())
+      .NamedGraph("TREND", LineGraph())
+      .NamedGraph("QUARTERLY", PieGraph())
       .Eof();
   std::string path = WriteSheet("default_run", sheet);
   std::string dir = Folder(path);
@@ -111,7 +127,8 @@ TEST(Wks2Pic, DefaultRunWritesMainAndEveryNamedGraph) {
   EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(run.Out, dir + "/MAIN.PIC\n" + dir + "/TREND.PIC\n" + dir + "/QUARTERL.PIC\n");
-  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"MAIN.PIC", "QUARTERL.PIC", "SALES.WKS", "TREND.PIC"}));
+  EXPECT_EQ(FilesIn(dir),
+            (std::vector<std::string>{"MAIN.PIC", "QUARTERL.PIC", "SALES.WKS", "TREND.PIC"}));
   for (const char* name : {"MAIN.PIC", "TREND.PIC", "QUARTERL.PIC"}) {
     SCOPED_TRACE(name);
     std::vector<uint8_t> bytes = ReadHostFileBytes(dir + "/" + std::string(name));
@@ -231,7 +248,8 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
   const TestCase cases[] = {
       {"MISSING.WKS", {}, ": cannot open the worksheet: no such file\n"},
       {"FOLDER.WKS", {}, ": cannot open the worksheet: it is a folder\n"},
-      {"CUT.WKS", {},
+      {"CUT.WKS",
+       {},
        ": damaged worksheet: the file ends inside a record\nwks2pic: " + dir +
            "/CUT.WKS: no PIC file written\n"},
       {"CUT.WKS", {"--list"}, ": damaged worksheet: the file ends inside a record\n"},
@@ -259,7 +277,10 @@ TEST(Wks2Pic, CommandLineProblemsAndInformation) {
       {{}, batch::ExitUsage, "", "wks2pic: worksheet is required"},
       {{"--help"}, batch::ExitAllWritten, "Writes the graphs of a WKS worksheet", ""},
       {{"--version"}, batch::ExitAllWritten, "wks2pic 1.00", ""},
-      {{path, "--list", "--graph", "MAIN"}, batch::ExitUsage, "", "wks2pic: --graph excludes --list"},
+      {{path, "--list", "--graph", "MAIN"},
+       batch::ExitUsage,
+       "",
+       "wks2pic: --graph excludes --list"},
       {{path, "--cells", "--svg"}, batch::ExitUsage, "", "wks2pic: --svg excludes --cells"},
       {{path, "--bogus"}, batch::ExitUsage, "", "wks2pic: The following argument"},
   };
@@ -301,8 +322,8 @@ TEST(Wks2Pic, PicBytesEqualThoseOfTheInteractivePath) {
     std::string Name;
     std::string File;
   };
-  const TestCase cases[] = {{0, "MAIN", "MAIN.PIC"}, {1, "TREND", "TREND.PIC"},
-                            {2, "QUARTERLY", "QUARTERL.PIC"}};
+  const TestCase cases[] = {
+      {0, "MAIN", "MAIN.PIC"}, {1, "TREND", "TREND.PIC"}, {2, "QUARTERLY", "QUARTERL.PIC"}};
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.Name);
     std::string dir = LoadWorksheetForTest(sheet);
@@ -319,7 +340,11 @@ TEST(Wks2Pic, PicBytesEqualThoseOfTheInteractivePath) {
 
 TEST(Wks2Pic, HostileGraphNamesStayInsideTheFolder) {
   WksBuilder sheet;
-  sheet.Bof().Label("A1", "'Jan").Number("B1", 3).Number("B2", 4).Label("A2", "'Feb")
+  sheet.Bof()
+      .Label("A1", "'Jan")
+      .Number("B1", 3)
+      .Number("B2", 4)
+      .Label("A2", "'Feb")
       .NamedGraph("..\\..\\EVIL", BarGraph())
       .NamedGraph("../../EVIL", BarGraph())
       .NamedGraph("C:\\EVIL.PIC", BarGraph())
@@ -343,7 +368,9 @@ TEST(Wks2Pic, HostileGraphNamesStayInsideTheFolder) {
 
 TEST(Wks2Pic, AGraphNamedLikeTheWorksheetNeverReplacesIt) {
   WksBuilder sheet;
-  sheet.Bof().Label("A1", "'Jan").Number("B1", 3)
+  sheet.Bof()
+      .Label("A1", "'Jan")
+      .Number("B1", 3)
       .NamedGraph("SALES.WKS", BarGraph())
       .NamedGraph("sales.wks", BarGraph())
       .Eof();
