@@ -195,7 +195,7 @@ void FillSpan(int16_t x1, int16_t x2, int16_t y, const uint8_t* pattern) {
     WriteMaskedByte(line, Wrap16(first), static_cast<uint8_t>(leftMask & rightMask & p));
   } else {
     WriteMaskedByte(line, Wrap16(first), static_cast<uint8_t>(leftMask & p));
-    for (int column = first + 1; column < last; ++column) WriteMaskedByte(line, Wrap16(column), p);
+    if (last - first > 1) WriteMaskedRun(line, Wrap16(first + 1), Wrap16(last - 1), p);
     WriteMaskedByte(line, Wrap16(last), static_cast<uint8_t>(rightMask & p));
   }
   EndMaskedWrites();

@@ -268,18 +268,25 @@ void SetPlaneMasks(uint8_t bitMask, uint8_t mapMask) {
   SequencerRegister(MapMaskRegister, mapMask);
 }
 
-void WriteMaskedByte(int16_t y, int16_t column, uint8_t bits) {
+void WriteMaskedByte(int16_t y, int16_t column, uint8_t bits) { WriteMaskedRun(y, column, column, bits); }
+
+void WriteMaskedRun(int16_t y, int16_t first, int16_t last, uint8_t bits) {
   if (y < 0 || y >= PageHeight || y >= MaxScanLines) return;
-  if (column < 0 || column >= ScreenDriver.BytesPerLine) return;
+  int from = first < 0 ? 0 : first;
+  int to = last < ScreenDriver.BytesPerLine ? last : ScreenDriver.BytesPerLine - 1;
+  if (from > to) return;
   const ScanLineAddress& line = ScreenDriver.ScanLineTable[y];
-  uint16_t offset = static_cast<uint16_t>(line.Offset + column);
-  if (DrawDevice >= FirstPlanarMaskCode) {
-    SetPlaneMasks(bits, static_cast<uint8_t>(ScreenColour));
-    pc::Peek(line.Segment, offset);  // loads the latches
-    pc::Poke(line.Segment, offset, AllPixels);
-    return;
+  bool planar = DrawDevice >= FirstPlanarMaskCode;
+  if (planar) SetPlaneMasks(bits, static_cast<uint8_t>(ScreenColour));
+  for (int column = from; column <= to; ++column) {
+    uint16_t offset = static_cast<uint16_t>(line.Offset + column);
+    if (planar) {
+      pc::Peek(line.Segment, offset);  // loads the latches
+      pc::Poke(line.Segment, offset, AllPixels);
+    } else {
+      pc::Poke(line.Segment, offset, static_cast<uint8_t>(pc::Peek(line.Segment, offset) | bits));
+    }
   }
-  pc::Poke(line.Segment, offset, static_cast<uint8_t>(pc::Peek(line.Segment, offset) | bits));
 }
 
 void EndMaskedWrites() {

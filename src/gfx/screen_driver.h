@@ -48,5 +48,7 @@ void SetPlaneMasks(uint8_t bitMask, uint8_t mapMask);
 // Sets in ScreenColour the pixels under the 1-bits of bits in byte column of device scan
 // line y; all other pixels keep their values.
 void WriteMaskedByte(int16_t y, int16_t column, uint8_t bits);
+// The same for the byte columns first..last, with one register set-up for all of them.
+void WriteMaskedRun(int16_t y, int16_t first, int16_t last, uint8_t bits);
 // After a span: the planar adapters' bit mask back to all pixels.
 void EndMaskedWrites();
