@@ -41,9 +41,10 @@ StepOutcome RunStep(BatchHost& host, const std::function<void()>& step) {
 
 }  // namespace
 
-void StartBatchRun(BatchHost& host, const std::string& dataFolder) {
+void StartBatchRun(BatchHost& host, const std::string& dataFolder, uint32_t heapBytes) {
   DataFolder = dataFolder;
   pc::Config config;
+  config.HeapBytes = heapBytes;
   config.CurrentDirectory = dataFolder;
   config.Host = &host;
   pc::Reset(config);

@@ -1,10 +1,12 @@
 // One batch run of the program on the emulated PC: start, load a worksheet, write PIC files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "batch/batch_host.h"
+#include "pc/machine.h"
 
 namespace batch {
 
@@ -15,11 +17,12 @@ struct StepOutcome {
   std::vector<std::string> ErrorMessages;  // error boxes shown (code page 437)
 };
 
-// Powers on a clean PC on host whose current directory is dataFolder (a Linux path), and
-// brings the program's state to where the main menu starts: settings, console, device and
-// text helpers reset, HeapMark and StartFreeMemory recorded, the worksheet emptied, and the
-// data directory set to that folder.
-void StartBatchRun(BatchHost& host, const std::string& dataFolder);
+// Powers on a clean PC on host, with a heap of heapBytes, whose current directory is
+// dataFolder (a Linux path), and brings the program's state to where the main menu starts:
+// settings, console, device and text helpers reset, HeapMark and StartFreeMemory recorded,
+// the worksheet emptied, and the data directory set to that folder.
+void StartBatchRun(BatchHost& host, const std::string& dataFolder,
+                   uint32_t heapBytes = pc::DefaultHeapBytes);
 
 // The DOS path of a Linux path for this run: relative to the data folder (".." included)
 // when that is shorter, absolute otherwise. Empty when DOS cannot name it (a "\" in a name, too

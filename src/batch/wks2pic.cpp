@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "batch/graph_listing.h"
 #include "batch/pic_to_svg.h"
 #include "gfx/pic_writer.h"
+#include "host/emulator_settings.h"
 #include "pc/dos.h"
 #include "shell/settings.h"
 #include "util/cp437.h"
@@ -34,6 +36,8 @@ namespace fs = std::filesystem;
 const std::string CommandName = "wks2pic";
 const std::string MainGraphName = "MAIN";
 const std::string SvgExtension = ".svg";
+// The emulated PC's heap size, as for the interactive program.
+const char* const HeapVariable = "PLOTGEN_HEAP";
 
 struct Options {
   std::string Worksheet;            // the WKS file, a Linux path
@@ -304,6 +308,12 @@ int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ost
   Options options;
   int parsed = ParseArguments(args, options, out, err);
   if (parsed >= 0) return parsed;
+  host::EmulatorSettings settings;
+  std::string message;
+  if (!host::ReadEmulatorSettings(nullptr, std::getenv(HeapVariable), settings, message)) {
+    err << CommandName << ": " << message << '\n';
+    return ExitUsage;
+  }
   Reporter report(err, options.Worksheet);
 
   std::string problem = WorksheetFileProblem(options.Worksheet);
@@ -322,7 +332,7 @@ int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ost
                                   : options.OutFolder;
 
   BatchHost host;
-  StartBatchRun(host, folder);
+  StartBatchRun(host, folder, settings.HeapBytes);
   bool damaged = false;
   if (!LoadTheWorksheet(host, options, report, damaged)) return ExitWorksheetFailed;
 

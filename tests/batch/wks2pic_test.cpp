@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -384,6 +385,41 @@ TEST(Wks2Pic, AGraphNamedLikeTheWorksheetNeverReplacesIt) {
                         "/SALES.WKS would replace the worksheet; not written\n";
   EXPECT_NE(run.Err.find(refusal), std::string::npos) << run.Err;  // sales.wks is refused too
   EXPECT_EQ(HexDiff(ReadHostFileBytes(path), before), "");
+}
+
+// PLOTGEN_HEAP set for one test.
+class HeapSetting {
+ public:
+  explicit HeapSetting(const char* value) { setenv("PLOTGEN_HEAP", value, 1); }
+  ~HeapSetting() { unsetenv("PLOTGEN_HEAP"); }
+};
+
+TEST(Wks2Pic, ASheetTooLargeForTheHeapIsReportedAndNothingIsWritten) {
+  WksBuilder sheet;
+  sheet.Bof().Graph(BarGraph());
+  for (uint16_t row = 0; row < 2000; ++row) sheet.Number(WksCell(1, row), row);
+  sheet.Eof();
+  std::string path = WriteSheet("too_large", sheet);
+  HeapSetting heap("64k");
+
+  RunResult run = RunCommand({path});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_EQ(run.Err, "wks2pic: " + path +
+                         ": the worksheet does not fit into memory; only part of it was loaded\n"
+                         "wks2pic: " + path + ": no PIC file written\n");
+  EXPECT_EQ(FilesIn(Folder(path)), std::vector<std::string>{"SALES.WKS"});
+}
+
+TEST(Wks2Pic, AHeapSettingThatIsNoSizeIsAUsageError) {
+  std::string path = WriteSheet("bad_heap", SalesSheet());
+  HeapSetting heap("plenty");
+
+  RunResult run = RunCommand({path});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitUsage);
+  EXPECT_NE(run.Err.find("PLOTGEN_HEAP"), std::string::npos) << run.Err;
+  EXPECT_EQ(FilesIn(Folder(path)), std::vector<std::string>{"SALES.WKS"});
 }
 
 }  // namespace
