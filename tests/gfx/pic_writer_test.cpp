@@ -298,3 +298,39 @@ TEST_F(PicWriterTest, FlipYKeepsSixteenBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every primitive once on one page: a byte-for-byte record of the whole writer.
+TEST_F(GfxTest, SamplerPictureMatchesItsGoldenFile) {
+  std::vector<uint8_t> file = WritePic("SAMPLER", [] {
+    SetDrawColor(2);
+    DrawTextH("Sampler", 1400, 100, 40);
+    DrawTextV("Upward", 100, 1500, -40);
+    DrawDottedHLine(360, 3040, 1000);
+    DrawDottedVLine(150, 2000, 1700);
+    SelectViewport(true);
+    SetDrawColor(1);
+    DrawRect(0, 0, 2680, 1850);
+    DrawLine(-100, 1900, 2800, -50);
+    for (int kind = 1; kind <= 6; ++kind) DrawMarker(kind, static_cast<int16_t>(300 * kind), 200);
+    SetDrawColor(3);
+    const int16_t xs[] = {200, 600, 600, 200};
+    const int16_t ys[] = {1850, 1850, 1200, 1200};
+    for (int i = 0; i < 4; ++i) {
+      PolyX[i] = xs[i];
+      PolyY[i] = ys[i];
+    }
+    FillPolygon(4, FirstFillPattern);
+    SetDrawColor(5);
+    SectorRadius = 400;
+    DrawSector(1800, 1200, 0.5, 2.5);
+    SelectViewport(false);
+    SetCharSize(60);
+    DrawTextH("Big", 2800, 2200, 60);
+  });
+  EXPECT_FALSE(IOError);
+  ExpectBytesMatchGolden(file, "tests/golden/gfx/sampler.pic");
+}
+
+}  // namespace
