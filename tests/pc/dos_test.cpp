@@ -106,6 +106,11 @@ TEST_F(Dos, FindsDirectoriesWithDotEntriesOnlyInSubdirectories) {
                                        {"SUB", pc::DosAttrDirectory, 0}};
   EXPECT_EQ(inData, expected);
   EXPECT_TRUE(FindAll(DosDir + "\\*", 0).empty());  // no extensionless files, no directories
+  EXPECT_FALSE(pc::DosFindFirst(DosDir + "\\NOSUCH\\*.*", 0x13));
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosPathNotFound);
+  EXPECT_FALSE(pc::DosFindFirst(DosDir + "\\DATA\\*.W??", 0x13));  // empty: only . and ..
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosNoMoreFiles);
+  EXPECT_EQ(FindAll(DosDir + "\\SUB\\..\\SUB\\*.*", 0x13).size(), 3u);  // ., .., INNER.WKS
   const std::vector<Found> inRoot = FindAll("C:\\*.*", 0x10);
   ASSERT_FALSE(inRoot.empty());
   for (const Found& f : inRoot) EXPECT_NE(f.Name.substr(0, 1), ".") << f.Name;
