@@ -117,6 +117,8 @@ std::string WorksheetFileProblem(const std::string& path) {
   fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) return "cannot open the worksheet: no such file";
   if (fs::is_directory(status)) return "cannot open the worksheet: it is a folder";
+  // A pipe or a device could block the reading or never end it.
+  if (!fs::is_regular_file(status)) return "cannot open the worksheet: not a regular file";
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::string("cannot open the worksheet: ") + std::strerror(errno);
   return "";
@@ -130,7 +132,8 @@ std::string PrepareOutFolder(const Options& options, std::string& folder) {
     return ec ? "cannot find the worksheet's folder: " + ec.message() : "";
   }
   fs::create_directories(options.OutFolder, ec);
-  if (ec || !fs::is_directory(options.OutFolder)) {
+  std::error_code isFolderError;
+  if (ec || !fs::is_directory(options.OutFolder, isFolderError)) {
     return "cannot use " + options.OutFolder + " as the output folder" +
            (ec ? ": " + ec.message() : ": not a folder");
   }

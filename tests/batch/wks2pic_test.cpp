@@ -2,6 +2,7 @@
 #include "batch/wks2pic.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -241,6 +242,7 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
   cut.Bof().Number("A1", 1).Graph(BarGraph()).RawWithLength(wks_opcode::Number, 13, {0xFF, 0, 0});
   ASSERT_TRUE(cut.WriteTo(dir + "/CUT.WKS"));
   fs::create_directories(dir + "/FOLDER.WKS");
+  ASSERT_EQ(mkfifo((dir + "/PIPE.WKS").c_str(), 0600), 0);
   struct TestCase {
     std::string File;
     std::vector<std::string> Extra;
@@ -249,6 +251,7 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
   const TestCase cases[] = {
       {"MISSING.WKS", {}, ": cannot open the worksheet: no such file\n"},
       {"FOLDER.WKS", {}, ": cannot open the worksheet: it is a folder\n"},
+      {"PIPE.WKS", {}, ": cannot open the worksheet: not a regular file\n"},
       {"CUT.WKS",
        {},
        ": damaged worksheet: the file ends inside a record\nwks2pic: " + dir +
@@ -262,7 +265,7 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
     RunResult run = RunCommand(args);
     EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
     EXPECT_EQ(run.Err, "wks2pic: " + dir + "/" + c.File + c.Err);
-    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"CUT.WKS", "FOLDER.WKS"}));
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"CUT.WKS", "FOLDER.WKS", "PIPE.WKS"}));
   }
 }
 
