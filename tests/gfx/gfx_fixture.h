@@ -62,7 +62,9 @@ class GfxTest : public ::testing::Test {
     ResetScreenDriver();
     ResetPatternTable();
     ResetAreaFill();
-    DataDirectory = pc::DosCurrentDirectory() + "\\";
+    // Relative to the current directory: the DOS form of a long host path holds 8.3
+    // aliases, which can change while tests running beside this one make their folders.
+    DataDirectory = ".\\";
     GraphicsSegment = 0xB800;
     DrawDevice = PicDevice;
   }

@@ -200,8 +200,8 @@ TEST_F(PicWriterTest, FileNamesFromGraphNames) {
 }
 
 TEST_F(PicWriterTest, HostileNamesWriteInsideTheDataDirectory) {
-  const std::string outside = fs::path(Folder).parent_path();
-  std::vector<std::string> outsideBefore = FolderEntries(outside);
+  fs::create_directory(Folder + "/DATA");
+  DataDirectory += "DATA\\";
   const std::string names[] = {"..\\EVIL", "../UP", "C:\\ROOT", "/tmp/x", "CON", "NUL.TXT", "..", ""};
   for (const std::string& name : names) {
     SCOPED_TRACE("graph name \"" + name + "\"");
@@ -209,8 +209,8 @@ TEST_F(PicWriterTest, HostileNamesWriteInsideTheDataDirectory) {
     EXPECT_FALSE(IOError);
     EXPECT_EQ(file.size(), PicStartBytes + 10 + 1);
   }
-  EXPECT_EQ(FolderEntries(Folder).size(), std::size(names));
-  EXPECT_EQ(FolderEntries(outside), outsideBefore);
+  EXPECT_EQ(FolderEntries(Folder + "/DATA").size(), std::size(names));
+  EXPECT_EQ(FolderEntries(Folder), std::vector<std::string>{"DATA"});
 }
 
 TEST_F(PicWriterTest, SubdirectoryOfThePickerIsPartOfThePath) {
@@ -302,7 +302,7 @@ TEST_F(PicWriterTest, FlipYKeepsSixteenBits) {
 namespace {
 
 // Every primitive once on one page: a byte-for-byte record of the whole writer.
-TEST_F(GfxTest, SamplerPictureMatchesItsGoldenFile) {
+TEST_F(PicWriterTest, SamplerPictureMatchesItsGoldenFile) {
   std::vector<uint8_t> file = WritePic("SAMPLER", [] {
     SetDrawColor(2);
     DrawTextH("Sampler", 1400, 100, 40);
