@@ -2,6 +2,7 @@
 //
 //   wks_fuzzer -max_len=8192 corpus_dir
 // The scratch directory is PLOTGEN_FUZZ_DIR, or a folder under the system's temporary one.
+// With PLOTGEN_FUZZ_LOAD_ONLY set, only the reader runs (many more inputs a second).
 // Seeds: the corpus replay test writes its worksheets to <build>/scratch/corpus_seeds.
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,7 @@ std::string ScratchFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::string folder = ScratchFolder();
-  ReplayWorksheet(folder, data, size, FuzzHeapBytes);
+  static const bool drawGraphs = std::getenv("PLOTGEN_FUZZ_LOAD_ONLY") == nullptr;
+  ReplayWorksheet(folder, data, size, FuzzHeapBytes, drawGraphs);
   return 0;
 }

@@ -67,7 +67,7 @@ void PowerOnForWorksheet(const std::string& directory, host::Host* host, uint32_
 }
 
 int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size,
-                    uint32_t heapBytes) {
+                    uint32_t heapBytes, bool drawGraphs) {
   PowerOnForWorksheet(directory, nullptr, heapBytes);
   if (!WriteBytes(directory + "/" + ReplayFileName, data, size)) return 0;
   WorksheetName = ReplayFileName;
@@ -75,8 +75,9 @@ int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size
   LastErrorText = "Disk Error";
   LastKey = NoKey;
   int drawn = 0;
-  pc::RunProgram([&drawn] {
+  pc::RunProgram([&drawn, drawGraphs] {
     ReadWorksheet();
+    if (!drawGraphs) return;
     drawn += DrawIntoPicFile(CurrentGraph, "MAIN");
     for (int i = 1; i <= NamedGraphCount; ++i) {
       const NamedGraph& entry = NamedGraphTable[i];

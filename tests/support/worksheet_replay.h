@@ -19,8 +19,8 @@ void PowerOnForWorksheet(const std::string& directory, host::Host* host = nullpt
 inline constexpr const char* ReplayFileName = "REPLAY.WKS";
 
 // Powers on, writes the bytes as ReplayFileName into directory (which must exist), reads
-// them with ReadWorksheet, then writes the current graph ("MAIN") and each named graph
-// with both its ranges defined into PIC files, as the "Pic" command does. Returns the number
-// of graphs drawn.
+// them with ReadWorksheet, then (when drawGraphs) writes the current graph ("MAIN") and each
+// named graph with both its ranges defined into PIC files, as the "Pic" command does.
+// Returns the number of graphs drawn.
 int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size,
-                    uint32_t heapBytes = pc::DefaultHeapBytes);
+                    uint32_t heapBytes = pc::DefaultHeapBytes, bool drawGraphs = true);
