@@ -330,6 +330,8 @@ bool ReadRecord(PicState& s) {
   }
 }
 
+constexpr std::size_t PicSignatureBytes = 2;
+
 bool ReadHeader(PicState& s) {
   for (std::size_t i = 0; i < PicHeader.size(); ++i) {
     if (!HasBytes(s, 1)) {
@@ -337,7 +339,9 @@ bool ReadHeader(PicState& s) {
       return false;
     }
     uint8_t b = ReadByte(s);
-    if (b != PicHeader[i]) {
+    // Only the opening bytes mark a PIC file; the rest of the header may differ between
+    // the programs that wrote them, and nothing drawn depends on it.
+    if (i < PicSignatureBytes && b != PicHeader[i]) {
       s.Problem = "not a PIC file: the header holds " + Hex(b, 2) + " at offset " +
                   OffsetText(i) + " where " + Hex(PicHeader[i], 2) + " belongs";
       return false;

@@ -193,13 +193,13 @@ TEST(RenderPicToSvg, NoPictureWithoutTheHeader) {
     std::string Problem;
   };
   std::vector<uint8_t> wrongByte = Pic({0xA0, 0x00, 0x00, 0x00, 0x00, 0xA2, 0x00, 0x01, 0x00, 0x00, 0x60});
-  wrongByte[6] = 0x09;
+  wrongByte[1] = 0x09;
   const TestCase cases[] = {
       {"empty file", {}, "not a PIC file: it ends at offset 0 (00h) inside the header"},
       {"header cut short", std::vector<uint8_t>(Header.begin(), Header.begin() + 10),
        "not a PIC file: it ends at offset 10 (0Ah) inside the header"},
       {"another header", wrongByte,
-       "not a PIC file: the header holds 09h at offset 6 (06h) where 08h belongs"},
+       "not a PIC file: the header holds 09h at offset 1 (01h) where 00h belongs"},
   };
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -207,6 +207,15 @@ TEST(RenderPicToSvg, NoPictureWithoutTheHeader) {
     EXPECT_EQ(result.Problem, c.Problem);
     EXPECT_EQ(Body(result.Svg), "");
   }
+}
+
+TEST(RenderPicToSvg, HeaderBytesPastTheSignatureMayDiffer) {
+  std::vector<uint8_t> other = Pic({0xA0, 0x00, 0x00, 0x00, 0x00, 0xA2, 0x00, 0x01, 0x00, 0x00, 0x60});
+  other[6] = 0x09;
+  other[15] = 0x08;
+  PicRenderResult result = RenderPicToSvg(other);
+  EXPECT_EQ(result.Problem, "");
+  EXPECT_NE(Body(result.Svg), "");
 }
 
 TEST(RenderPicToSvg, DamagedFilesStillGiveACompleteDocument) {
