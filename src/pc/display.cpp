@@ -17,9 +17,14 @@ constexpr uint8_t HerculesGraphicsBit = 0x02;
 constexpr uint8_t HerculesPage1Bit = 0x80;
 constexpr uint8_t HerculesEnablePage1Bit = 0x02;
 constexpr uint8_t HerculesOnColour = 15;  // a lit pixel of the monochrome screen
+constexpr uint16_t MonoTextSegmentShown = 0xB000;  // text memory of a monochrome card
+
+bool ShowsMonochromeCard() {
+  return CurrentConfig().Kind != MachineKind::Colour || HerculesAddressed();
+}
 
 void CaptureText(Display& display) {
-  const uint16_t segment = BiosTextSegment();
+  const uint16_t segment = ShowsMonochromeCard() ? MonoTextSegmentShown : BiosTextSegment();
   for (int cell = 0; cell < TextColumns * TextRows; ++cell) {
     display.Cells[cell] = PeekWord(segment, static_cast<uint16_t>(cell * 2));
   }
@@ -73,7 +78,7 @@ uint16_t HerculesShownSegment() {
 
 Display CaptureDisplay() {
   Display display;
-  display.Monochrome = CurrentConfig().Kind != MachineKind::Colour;
+  display.Monochrome = ShowsMonochromeCard();
   display.Mode = BiosDisplayMode();
   if (HerculesModeControl() & HerculesGraphicsBit) display.Mode = VideoMode::Hercules720x348;
   switch (display.Mode) {

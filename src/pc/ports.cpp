@@ -50,6 +50,7 @@ struct PortState {
   uint8_t HerculesStatus = 0;  // the last value 3BAh returned on a Hercules card
   uint8_t HerculesMode = HerculesTextMode;  // 3B8h
   uint8_t HerculesConfigValue = 0;  // 3BFh
+  bool HerculesConfigWritten = false;  // the program has addressed a Hercules card
   uint8_t HerculesCrtcIndex = 0;  // 3B4h
   std::array<uint8_t, HerculesCrtcRegisterCount> HerculesCrtc{};  // via 3B5h
   uint8_t EgaSequencerIndex = 0;  // 3C4h
@@ -115,6 +116,7 @@ void PortOut(uint16_t port, uint8_t value) {
       break;
     case HerculesConfigPort:
       Ports.HerculesConfigValue = value;
+      Ports.HerculesConfigWritten = true;
       break;
     case EgaSequencerIndexPort:
       Ports.EgaSequencerIndex = value;
@@ -138,6 +140,8 @@ void PortOut(uint16_t port, uint8_t value) {
 }
 
 uint8_t HerculesConfig() { return Ports.HerculesConfigValue; }
+
+bool HerculesAddressed() { return Ports.HerculesConfigWritten; }
 
 uint8_t HerculesModeControl() { return Ports.HerculesMode; }
 

@@ -221,17 +221,21 @@ TEST_F(VideoMemory, TextSnapshotReadsTheSegmentOfTheMachine) {
     pc::MachineKind Kind;
     uint16_t Segment;
     bool Monochrome;
+    bool HerculesConfigured;
   };
   const TestCase cases[] = {
-      {pc::MachineKind::Colour, 0xB800, false},
-      {pc::MachineKind::Mono, 0xB000, true},
-      {pc::MachineKind::Hercules, 0xB000, true},
+      {pc::MachineKind::Colour, 0xB800, false, false},
+      {pc::MachineKind::Mono, 0xB000, true, false},
+      {pc::MachineKind::Hercules, 0xB000, true, false},
+      // "/H" on a colour machine: the program addresses a Hercules card and writes to B000h.
+      {pc::MachineKind::Colour, 0xB000, true, true},
   };
   for (const TestCase& c : cases) {
     SCOPED_TRACE(int(c.Kind));
     pc::Config config;
     config.Kind = c.Kind;
     pc::Reset(config);
+    if (c.HerculesConfigured) pc::PortOut(0x3BF, 3);
     pc::PokeWord(c.Segment, (24 * 80 + 79) * 2, 0x70DB);
     pc::BiosSetCursorType(0x2000);
     pc::BiosSetCursorPosition(2, 7);
@@ -240,8 +244,10 @@ TEST_F(VideoMemory, TextSnapshotReadsTheSegmentOfTheMachine) {
     EXPECT_EQ(display.Monochrome, c.Monochrome);
     EXPECT_EQ(display.CharAt(24, 79), 0xDB);
     EXPECT_EQ(display.AttrAt(24, 79), 0x70);
-    EXPECT_EQ(display.CharAt(0, 0), ' ');
-    EXPECT_EQ(display.AttrAt(0, 0), 0x07);
+    if (!c.HerculesConfigured) {  // the second card's memory is not cleared by mode 3
+      EXPECT_EQ(display.CharAt(0, 0), ' ');
+      EXPECT_EQ(display.AttrAt(0, 0), 0x07);
+    }
     EXPECT_FALSE(display.CursorVisible());
     EXPECT_EQ(display.CursorRow, 2);
     EXPECT_EQ(display.CursorColumn, 7);
