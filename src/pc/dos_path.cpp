@@ -7,6 +7,8 @@
 #include <set>
 #include <system_error>
 
+#include "util/cp437.h"
+
 namespace pc {
 
 namespace {
@@ -95,9 +97,14 @@ std::string JoinHost(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
+// The Linux name of a new file or folder: DOS names are code page 437, Linux names UTF-8.
+std::string HostNameFor(const std::string& dosName) { return Cp437ToUtf8(dosName); }
+
 // The host entry that a DOS name names in a directory, or "" when there is none.
 std::string MatchName(const std::string& hostDirectory, const std::string& dosName) {
   if (Exists(JoinHost(hostDirectory, dosName))) return dosName;
+  const std::string utf8 = HostNameFor(dosName);
+  if (utf8 != dosName && Exists(JoinHost(hostDirectory, utf8))) return utf8;
   const std::vector<ShortName> entries = ShortNames(hostDirectory);
   const std::string upper = Upper(dosName);
   for (const ShortName& entry : entries) {
@@ -164,13 +171,13 @@ ResolvedPath ResolveDosPath(const std::string& path, const std::string& currentH
         result.Status = PathStatus::NoParent;
         result.HostPath = directory;
         for (std::size_t j = i; j < names.size(); ++j) {
-          result.HostPath = JoinHost(result.HostPath, Upper(names[j]));
+          result.HostPath = JoinHost(result.HostPath, HostNameFor(Upper(names[j])));
         }
         return result;
       }
       result.Status = PathStatus::Missing;
       result.LastName = dosName;
-      result.HostPath = JoinHost(directory, Upper(dosName));
+      result.HostPath = JoinHost(directory, HostNameFor(Upper(dosName)));
       return result;
     }
     if (!last && !IsDirectory(JoinHost(directory, hostName))) {

@@ -216,6 +216,19 @@ TEST_F(Dos, CreateRefusesDevicesOddNamesAndMissingDirectories) {
   pc::DosClose(com5);
 }
 
+TEST_F(Dos, NamesBeyondAsciiAreUtf8OnTheHost) {
+  // A graph named CAFÉ: the program spells it in code page 437 (82h), Linux in UTF-8.
+  const int handle = pc::DosCreate("caf\x82.pic");
+  ASSERT_GE(handle, 0);
+  ASSERT_EQ(pc::DosWrite(handle, "pic", 3), 3);
+  pc::DosClose(handle);
+  EXPECT_TRUE(fs::exists(Dir + "/CAF\u00e9.PIC"));
+  const int again = pc::DosOpen("CAF\x82.PIC");
+  ASSERT_GE(again, 0);
+  EXPECT_EQ(ReadAll(again), "pic");
+  pc::DosClose(again);
+}
+
 TEST_F(Dos, FilesWriteReadAndReportFailures) {
   const int out = pc::DosCreate("SUB\\graph.pic");
   ASSERT_GE(out, 0);
