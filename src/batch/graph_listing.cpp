@@ -61,7 +61,7 @@ std::vector<GraphEntry> ListGraphs() {
 std::string GraphTypeName(uint8_t type) {
   if (type < TypeNames.size()) return TypeNames[type];
   if (type == OneTwoThreeStackedBar) return TypeNames[3];
-  return "Type " + std::to_string(type);
+  return "#" + std::to_string(type);  // a code without a name, kept within the column
 }
 
 std::string RangeIndicators(const GraphEntry& entry) {

@@ -20,7 +20,6 @@ constexpr double PlainLowerLimit = 1E-6;  // compared as the nearest Real48 hold
 constexpr int PlainSignificantDigits = 11;
 constexpr int PlainDecimals = 11;
 constexpr int ScientificSignificantDigits = 10;
-constexpr int ExponentPartLength = 4;  // "E+06"
 constexpr double SafeRoundLimit = 32767.0;
 
 // The decimal digits of |x| (x finite, not 0) rounded half away from zero to count
