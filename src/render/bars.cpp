@@ -51,7 +51,10 @@ void DrawBar(int k, int i, int16_t px, int16_t py, int16_t zeroY) {
     PointStore[i] = static_cast<int16_t>(offset + h);
   }
   int16_t left = static_cast<int16_t>(px + (SeriesCount * BarWidth) / 2 + (BarSlot - 1) * BarWidth);
-  int16_t right = static_cast<int16_t>(left + BarWidth);
+  FillSeriesBox(k, left, base, static_cast<int16_t>(left + BarWidth), top);
+}
+
+void FillSeriesBox(int k, int16_t left, int16_t base, int16_t right, int16_t top) {
   PolyX[0] = left;
   PolyY[0] = base;
   PolyX[1] = left;

@@ -10,6 +10,9 @@ void ResetBars();
 
 // The fill pattern of series k (1..6) for its bars and legend key.
 uint8_t SeriesPattern(int k);
+// Fills the box from (left, base) to (right, top) as series k's bars are filled: vertices
+// (left, base), (left, top), (right, top), (right, base). Bars and legend keys use it.
+void FillSeriesBox(int k, int16_t left, int16_t base, int16_t right, int16_t top);
 // BarWidth from a rounded bar width w: the low three bits cleared and bit 3 set.
 int16_t BarWidthFromRounded(int16_t w);
 // Computes BarWidth for the drawing (once, before the first series).

@@ -62,18 +62,8 @@ void DrawWideTitles(int16_t wide, int16_t step) {
 
 void DrawLegendKey(int k, int16_t x, int16_t y) {
   if (IsBarGraph) {
-    int16_t right = static_cast<int16_t>(x + (3 * CharWidth) / 2);
-    int16_t bottom = static_cast<int16_t>(y + CharHeight);
-    PolyX[0] = x;
-    PolyY[0] = bottom;
-    PolyX[1] = x;
-    PolyY[1] = y;
-    PolyX[2] = right;
-    PolyY[2] = y;
-    PolyX[3] = right;
-    PolyY[3] = bottom;
-    PatternCode = SeriesPattern(k);
-    FillPolygon(4, SeriesPattern(k));
+    FillSeriesBox(k, x, static_cast<int16_t>(y + CharHeight),
+                  static_cast<int16_t>(x + (3 * CharWidth) / 2), y);
   } else {
     DrawMarker(k, x, static_cast<int16_t>(y + CharHeight / 2));
   }
