@@ -11,7 +11,6 @@ namespace {
 
 const std::vector<uint8_t> Header = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x44,
                                      0x00, 0x00, 0x00, 0x00, 0x0C, 0x7F, 0x09, 0x06};
-constexpr std::size_t FirstRecord = 17;
 
 std::vector<uint8_t> Pic(const std::vector<uint8_t>& records) {
   std::vector<uint8_t> bytes = Header;
