@@ -344,11 +344,6 @@ int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (options.Cells) WriteCellsCsv(out);
     return damaged ? ExitWorksheetFailed : ExitAllWritten;
   }
-  if (damaged) {
-    report.Problem("no PIC file written");
-    return ExitWorksheetFailed;
-  }
-
   bool unknownName = false;
   std::vector<int> entries = ChosenEntries(options, report, unknownName);
   ReportSharedFileNames(entries, report);
@@ -356,6 +351,9 @@ int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ost
   for (int entry : entries) {
     if (!WriteEntry(host, entry, options, displayFolder, report, out)) allWritten = false;
   }
+  // A damaged sheet still gives its graphs, drawn from what was read, as the interactive
+  // command would draw them; the exit code tells the script that the sheet was not whole.
+  if (damaged) return ExitWorksheetFailed;
   return allWritten ? ExitAllWritten : ExitGraphFailed;
 }
 

@@ -236,6 +236,27 @@ TEST(Wks2Pic, CellsPrintsTheLoadedCellsAsCsv) {
             "C3,label,\"' padded \"\n");
 }
 
+TEST(Wks2Pic, ADamagedWorksheetIsNamedAndItsGraphsDrawnFromWhatWasRead) {
+  WksBuilder cut;
+  cut.Bof()
+      .Label("A1", "'Jan")
+      .Label("A2", "'Feb")
+      .Label("A3", "'Mar")
+      .Number("B1", 10)
+      .Number("B2", 12.5)
+      .Number("B3", 9)
+      .Graph(BarGraph())
+      .RawWithLength(wks_opcode::Number, 13, {0xFF, 0, 0});
+  std::string path = WriteSheet("damaged_sheet", cut, "CUT.WKS");
+
+  RunResult run = RunCommand({path});
+
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_EQ(run.Err, "wks2pic: " + path + ": damaged worksheet: the file ends inside a record\n");
+  EXPECT_EQ(run.Out, Folder(path) + "/MAIN.PIC\n");
+  EXPECT_EQ(FilesIn(Folder(path)), (std::vector<std::string>{"CUT.WKS", "MAIN.PIC"}));
+}
+
 TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
   std::string dir = ScratchDirectory("batch/worksheet_problems");
   WksBuilder cut;
@@ -252,10 +273,6 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
       {"MISSING.WKS", {}, ": cannot open the worksheet: no such file\n"},
       {"FOLDER.WKS", {}, ": cannot open the worksheet: it is a folder\n"},
       {"PIPE.WKS", {}, ": cannot open the worksheet: not a regular file\n"},
-      {"CUT.WKS",
-       {},
-       ": damaged worksheet: the file ends inside a record\nwks2pic: " + dir +
-           "/CUT.WKS: no PIC file written\n"},
       {"CUT.WKS", {"--list"}, ": damaged worksheet: the file ends inside a record\n"},
   };
   for (const TestCase& c : cases) {
@@ -397,7 +414,7 @@ class HeapSetting {
   ~HeapSetting() { unsetenv("PLOTGEN_HEAP"); }
 };
 
-TEST(Wks2Pic, ASheetTooLargeForTheHeapIsReportedAndNothingIsWritten) {
+TEST(Wks2Pic, ASheetTooLargeForTheHeapIsReportedAndDrawnFromWhatFitted) {
   WksBuilder sheet;
   sheet.Bof().Graph(BarGraph());
   for (uint16_t row = 0; row < 2000; ++row) sheet.Number(WksCell(1, row), row);
@@ -409,9 +426,8 @@ TEST(Wks2Pic, ASheetTooLargeForTheHeapIsReportedAndNothingIsWritten) {
 
   EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
   EXPECT_EQ(run.Err, "wks2pic: " + path +
-                         ": the worksheet does not fit into memory; only part of it was loaded\n"
-                         "wks2pic: " + path + ": no PIC file written\n");
-  EXPECT_EQ(FilesIn(Folder(path)), std::vector<std::string>{"SALES.WKS"});
+                         ": the worksheet does not fit into memory; only part of it was loaded\n");
+  EXPECT_EQ(FilesIn(Folder(path)), (std::vector<std::string>{"MAIN.PIC", "SALES.WKS"}));
 }
 
 TEST(Wks2Pic, AHeapSettingThatIsNoSizeIsAUsageError) {
