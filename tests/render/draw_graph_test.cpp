@@ -48,9 +48,9 @@ WksBuilder QuarterSheet(uint8_t type) {
   return sheet;
 }
 
-WksBuilder NumericSheet(const GraphSpec& spec, const std::vector<double>& x,
+WksBuilder NumericSheet(const GraphSpec& graph, const std::vector<double>& x,
                         const std::vector<double>& a, const std::vector<double>& b) {
-  GraphSpec g = spec;
+  GraphSpec g = graph;
   g.X = ColumnRange('A', 1, static_cast<int>(x.size()));
   g.Series[0] = ColumnRange('B', 1, static_cast<int>(a.size()));
   g.Series[1] = ColumnRange('C', 1, static_cast<int>(b.size()));

@@ -142,32 +142,32 @@ std::array<uint8_t, 8> DoubleBytes(double value) {
   return b;
 }
 
-std::vector<uint8_t> GraphBody(const GraphSpec& spec) {
+std::vector<uint8_t> GraphBody(const GraphSpec& graph) {
   std::vector<uint8_t> b(FullGraphBodyLength, 0);
-  PutRange(b, 0, spec.X);
+  PutRange(b, 0, graph.X);
   for (int k = 0; k < 6; ++k) {
-    PutRange(b, 1 + k, spec.Series[k]);
-    PutRange(b, 7 + k, spec.DataLabels[k]);
+    PutRange(b, 1 + k, graph.Series[k]);
+    PutRange(b, 7 + k, graph.DataLabels[k]);
   }
-  b[TypeOffset] = spec.Type;
-  b[GridOffset] = spec.GridLines;
-  b[ScaleFlagsOffset] = spec.ScaleFlags;
-  for (int k = 0; k < 6; ++k) b[LineFormatsOffset + k] = spec.LineFormats[k];
-  b[XScaleModeOffset] = spec.XScaleMode;
-  PutDouble(b, XLowOffset, spec.XLow);
-  PutDouble(b, XHighOffset, spec.XHigh);
-  b[YScaleModeOffset] = spec.YScaleMode;
-  PutDouble(b, YLowOffset, spec.YLow);
-  PutDouble(b, YHighOffset, spec.YHigh);
-  const std::string* titles[4] = {&spec.Title1, &spec.Title2, &spec.XTitle, &spec.YTitle};
+  b[TypeOffset] = graph.Type;
+  b[GridOffset] = graph.GridLines;
+  b[ScaleFlagsOffset] = graph.ScaleFlags;
+  for (int k = 0; k < 6; ++k) b[LineFormatsOffset + k] = graph.LineFormats[k];
+  b[XScaleModeOffset] = graph.XScaleMode;
+  PutDouble(b, XLowOffset, graph.XLow);
+  PutDouble(b, XHighOffset, graph.XHigh);
+  b[YScaleModeOffset] = graph.YScaleMode;
+  PutDouble(b, YLowOffset, graph.YLow);
+  PutDouble(b, YHighOffset, graph.YHigh);
+  const std::string* titles[4] = {&graph.Title1, &graph.Title2, &graph.XTitle, &graph.YTitle};
   for (int n = 0; n < 4; ++n) PutText(b, TitleOffsets[n], TitleBytes, *titles[n]);
-  for (int k = 0; k < 6; ++k) PutText(b, LegendsOffset + k * LegendBytes, LegendBytes, spec.Legends[k]);
-  b[XFormatOffset] = spec.XFormat;
-  b[YFormatOffset] = spec.YFormat;
-  b[XDivisionsOffset] = spec.XDivisions;
-  b[YDivisionsOffset] = spec.YDivisions;
-  b.resize(spec.BodyLength > 0 ? static_cast<std::size_t>(spec.BodyLength) : 0, 0);
-  for (const auto& [offset, value] : spec.Patches) {
+  for (int k = 0; k < 6; ++k) PutText(b, LegendsOffset + k * LegendBytes, LegendBytes, graph.Legends[k]);
+  b[XFormatOffset] = graph.XFormat;
+  b[YFormatOffset] = graph.YFormat;
+  b[XDivisionsOffset] = graph.XDivisions;
+  b[YDivisionsOffset] = graph.YDivisions;
+  b.resize(graph.BodyLength > 0 ? static_cast<std::size_t>(graph.BodyLength) : 0, 0);
+  for (const auto& [offset, value] : graph.Patches) {
     if (offset >= 0 && static_cast<std::size_t>(offset) < b.size()) b[offset] = value;
   }
   return b;
@@ -254,14 +254,14 @@ WksBuilder& WksBuilder::Formula(WksCell cell, double value, const std::vector<ui
   return Raw(wks_opcode::Formula, b);
 }
 
-WksBuilder& WksBuilder::Graph(const GraphSpec& spec) {
-  return Raw(wks_opcode::Graph, GraphBody(spec));
+WksBuilder& WksBuilder::Graph(const GraphSpec& graph) {
+  return Raw(wks_opcode::Graph, GraphBody(graph));
 }
 
-WksBuilder& WksBuilder::NamedGraph(const std::string& name, const GraphSpec& spec) {
+WksBuilder& WksBuilder::NamedGraph(const std::string& name, const GraphSpec& graph) {
   std::vector<uint8_t> b(GraphNameFieldBytes, 0);
   std::memcpy(b.data(), name.data(), std::min(name.size(), b.size()));
-  std::vector<uint8_t> body = GraphBody(spec);
+  std::vector<uint8_t> body = GraphBody(graph);
   b.insert(b.end(), body.begin(), body.end());
   return Raw(wks_opcode::NamedGraph, b);
 }

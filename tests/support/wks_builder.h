@@ -95,8 +95,8 @@ struct GraphSpec {
   GraphSpec& ManualY(double low, double high);
 };
 
-// The graph body of spec: spec.BodyLength bytes.
-std::vector<uint8_t> GraphBody(const GraphSpec& spec);
+// The graph body of graph: graph.BodyLength bytes.
+std::vector<uint8_t> GraphBody(const GraphSpec& graph);
 
 // The bytes of a double, low byte first.
 std::array<uint8_t, 8> DoubleBytes(double value);
@@ -115,10 +115,10 @@ class WksBuilder {
   WksBuilder& Formula(WksCell cell, double value, const std::vector<uint8_t>& code = {0x03},
                       uint8_t format = DefaultCellFormat);
 
-  WksBuilder& Graph(const GraphSpec& spec);
+  WksBuilder& Graph(const GraphSpec& graph);
   // name is written into the 16-byte name field, zero-padded; 16 or more bytes fill it
   // without a zero byte.
-  WksBuilder& NamedGraph(const std::string& name, const GraphSpec& spec);
+  WksBuilder& NamedGraph(const std::string& name, const GraphSpec& graph);
 
   // A record whose length is the size of body.
   WksBuilder& Raw(uint16_t opcode, const std::vector<uint8_t>& body);

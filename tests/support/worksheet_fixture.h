@@ -1,7 +1,7 @@
 // Loads a worksheet made with the WKS builder into a freshly powered-on machine.
 //
 //   WksBuilder sheet;
-//   sheet.Bof().Number("A1", 1).Number("A2", 2).Graph(spec).Eof();
+//   sheet.Bof().Number("A1", 1).Number("A2", 2).Graph(graph).Eof();
 //   std::string dir = LoadWorksheetForTest(sheet);  // dir: the data directory (Linux path)
 #pragma once
 
