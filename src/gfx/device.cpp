@@ -1,6 +1,10 @@
 // The drawing device layer: one drawing interface for the PIC file and the screen adapters.
 #include "gfx/device.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "gfx/graphics_text.h"
 #include "gfx/pic_writer.h"
 #include "gfx/screen_driver.h"
@@ -80,6 +84,18 @@ bool ClipEdge(double denominator, double numerator, double& tEnter, double& tLea
 }
 
 int16_t Wrap16(int value) { return static_cast<int16_t>(value); }
+
+// A marker corner beyond the 16-bit range stays at its end rather than wrapping round to
+// the far side, where its segment would cross the whole drawing window.
+int16_t Clamp16(int value) {
+  return static_cast<int16_t>(std::clamp(value, static_cast<int>(INT16_MIN),
+                                         static_cast<int>(INT16_MAX)));
+}
+
+// Offset of a clipped end point from the start of its line. The point lies on the window,
+// so the offset is rounded half away from zero without SafeRound's 16-bit limit, which
+// would turn a long offset into 0 and leave the end point far outside the window.
+int ClipOffset(double t, int delta) { return static_cast<int>(std::round(t * delta)); }
 
 void SetPlotArea() {
   PlotLeft = Wrap16(PlotSideCells * CharWidth);
@@ -182,12 +198,12 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!ClipEdge(-dy, y1, tEnter, tLeave)) return;
   if (!ClipEdge(dy, Viewport.Height - y1, tEnter, tLeave)) return;
   if (tLeave < 1.0) {
-    x2 = Wrap16(x1 + SafeRound(tLeave * dx));
-    y2 = Wrap16(y1 + SafeRound(tLeave * dy));
+    x2 = Wrap16(x1 + ClipOffset(tLeave, dx));
+    y2 = Wrap16(y1 + ClipOffset(tLeave, dy));
   }
   if (tEnter > 0.0) {
-    x1 = Wrap16(x1 + SafeRound(tEnter * dx));
-    y1 = Wrap16(y1 + SafeRound(tEnter * dy));
+    x1 = Wrap16(x1 + ClipOffset(tEnter, dx));
+    y1 = Wrap16(y1 + ClipOffset(tEnter, dy));
   }
   DrawLineRaw(x1, y1, x2, y2);
 }
@@ -215,8 +231,8 @@ void DrawMarker(int kind, int16_t x, int16_t y) {
     hx *= 2;
     hy *= 2;
   }
-  int16_t left = Wrap16(x - hx), right = Wrap16(x + hx);
-  int16_t up = Wrap16(y - hy), down = Wrap16(y + hy);
+  int16_t left = Clamp16(x - hx), right = Clamp16(x + hx);
+  int16_t up = Clamp16(y - hy), down = Clamp16(y + hy);
   switch (kind) {
     case 1:
       DrawLine(left, down, right, up);
@@ -239,16 +255,16 @@ void DrawMarker(int kind, int16_t x, int16_t y) {
       DrawLine(x, up, x, down);
       break;
     case 5: {
-      int16_t base = Wrap16(y - hy / 2);
-      int16_t point = Wrap16(base + hy);
+      int16_t base = Clamp16(y - hy / 2);
+      int16_t point = Clamp16(y - hy / 2 + hy);
       DrawLine(left, base, x, point);
       DrawLine(x, point, right, base);
       DrawLine(right, base, left, base);
       break;
     }
     case 6: {
-      int16_t base = Wrap16(y + hy / 2);
-      int16_t point = Wrap16(base - hy);
+      int16_t base = Clamp16(y + hy / 2);
+      int16_t point = Clamp16(y + hy / 2 - hy);
       DrawLine(left, base, x, point);
       DrawLine(x, point, right, base);
       DrawLine(right, base, left, base);

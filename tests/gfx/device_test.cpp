@@ -129,13 +129,27 @@ TEST_F(DeviceTest, ClippingWorksInAnOffsetViewport) {
   EXPECT_EQ(HexText(bytes), "A0 01 68 08 02 A2 0B E0 08 02");  // (360, 2050)-(3040, 2050)
 }
 
-TEST_F(DeviceTest, UnrepresentableClipResultsBecomeZero) {
-  // tLeave * dx lies beyond 16 bits: SafeRound gives 0, so the end point is x1 itself.
-  std::vector<uint8_t> bytes = DrawnBytes([] {
-    SetViewport(0, 0, 32000, 50);
-    DrawLine(-30000, 10, 32700, 10);
-  });
-  EXPECT_EQ(Segments(bytes), (std::vector<Segment>{{0, 10, -30000, 10}}));
+TEST_F(DeviceTest, LongClipOffsetsStillEndOnTheWindow) {
+  // The offsets to the clipped ends lie beyond 16 bits; the ends still fall on the edges.
+  struct TestCase {
+    const char* name;
+    Segment line;
+    Segment drawn;
+  };
+  const TestCase cases[] = {
+      {"horizontal, leaving far right", {-30000, 10, 32700, 10}, {0, 10, 32000, 10}},
+      {"horizontal, entering from far right", {32700, 10, -30000, 10}, {32000, 10, 0, 10}},
+      {"vertical, through the whole height", {5, -31500, 5, 31080}, {5, 0, 5, 50}},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = DrawnBytes([&] {
+      SetViewport(0, 0, 32000, 50);
+      DrawLine(static_cast<int16_t>(c.line.X1), static_cast<int16_t>(c.line.Y1),
+               static_cast<int16_t>(c.line.X2), static_cast<int16_t>(c.line.Y2));
+    });
+    EXPECT_EQ(Segments(bytes), std::vector<Segment>{c.drawn}) << PicRecordsText(bytes);
+  }
 }
 
 TEST_F(DeviceTest, RectangleIsFourLinesInOrder) {
@@ -164,6 +178,24 @@ TEST_F(DeviceTest, MarkersOnThePicPage) {
     SCOPED_TRACE("kind " + std::to_string(c.kind));
     std::vector<uint8_t> bytes = DrawnBytes([&] { DrawMarker(c.kind, 1000, 1000); });
     EXPECT_EQ(Segments(bytes), c.drawn) << PicRecordsText(bytes);
+  }
+}
+
+TEST_F(DeviceTest, MarkersNearTheSixteenBitLimitDoNotWrapIntoTheWindow) {
+  for (int kind = 1; kind <= 6; ++kind) {
+    for (int16_t at : {int16_t{32760}, int16_t{-32760}}) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + " at " + std::to_string(at));
+      std::vector<uint8_t> beside = DrawnBytes([&] {
+        SetViewport(0, 0, 100, 50);
+        DrawMarker(kind, at, 25);
+      });
+      EXPECT_EQ(Segments(beside), std::vector<Segment>{}) << PicRecordsText(beside);
+      std::vector<uint8_t> below = DrawnBytes([&] {
+        SetViewport(0, 0, 100, 50);
+        DrawMarker(kind, 50, at);
+      });
+      EXPECT_EQ(Segments(below), std::vector<Segment>{}) << PicRecordsText(below);
+    }
   }
 }
 
