@@ -64,9 +64,9 @@ GraphSpec PieGraph() {
   return g;
 }
 
-// Three months of two series: the current graph (a bar) and three named graphs, the last
-// of which has no ranges.
-WksBuilder SalesSheet() {
+// Three months of two series: the current graph (a bar) and the named graphs TREND and
+// QUARTERLY, then (unless left out) EMPTY, which has no ranges.
+WksBuilder SalesSheet(bool withEmptyGraph = true) {
   WksBuilder sheet;
   sheet.Bof()
       .Label("A1", "'Jan")
@@ -80,9 +80,9 @@ WksBuilder SalesSheet() {
       .Formula("C3", 7.25)
       .Graph(BarGraph())
       .NamedGraph("TREND", LineGraph())
-      .NamedGraph("QUARTERLY", PieGraph())
-      .NamedGraph("EMPTY", GraphSpec())
-      .Eof();
+      .NamedGraph("QUARTERLY", PieGraph());
+  if (withEmptyGraph) sheet.NamedGraph("EMPTY", GraphSpec());
+  sheet.Eof();
   return sheet;
 }
 
@@ -106,22 +106,7 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 std::string Folder(const std::string& path) { return fs::path(path).parent_path().string(); }
 
 TEST(Wks2Pic, DefaultRunWritesMainAndEveryNamedGraph) {
-  WksBuilder sheet;
-  sheet.Bof()
-      .Label("A1", "'Jan")
-      .Label("A2", "'Feb")
-      .Label("A3", "'Mar")
-      .Number("B1", 10)
-      .Number("B2", 12.5)
-      .Number("B3", 9)
-      .Integer("C1", 4)
-      .Integer("C2", 6)
-      .Integer("C3", 7)
-      .Graph(BarGraph())
-      .NamedGraph("TREND", LineGraph())
-      .NamedGraph("QUARTERLY", PieGraph())
-      .Eof();
-  std::string path = WriteSheet("default_run", sheet);
+  std::string path = WriteSheet("default_run", SalesSheet(false));
   std::string dir = Folder(path);
 
   RunResult run = RunCommand({path});
