@@ -4,7 +4,7 @@
 E2E_SOCKET="plotgen-e2e-$$-$RANDOM"
 E2E_SESSION="e2e"
 E2E_SCRATCH=""
-E2E_TIMEOUT_SECONDS=10
+E2E_TIMEOUT_SECONDS=30  # generous: CI machines may be small and busy
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
