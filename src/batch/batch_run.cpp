@@ -10,7 +10,7 @@
 #include "pc/machine.h"
 #include "render/draw_graph.h"
 #include "render/range_stats.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tui/console.h"
 #include "util/text_helpers.h"
 #include "worksheet/cell_store.h"

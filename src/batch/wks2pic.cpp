@@ -19,7 +19,7 @@
 #include "gfx/pic_writer.h"
 #include "host/emulator_settings.h"
 #include "pc/dos.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "util/cp437.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"

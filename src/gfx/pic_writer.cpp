@@ -7,7 +7,7 @@
 
 #include "gfx/device.h"
 #include "pc/dos.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tui/console.h"
 #include "util/text_helpers.h"
 

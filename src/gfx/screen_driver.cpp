@@ -9,7 +9,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/speaker.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 ScreenDriverState ScreenDriver;
 

@@ -11,7 +11,7 @@
 #include "pc/machine.h"
 #include "pc/ports.h"
 #include "render/range_stats.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tui/console.h"
 #include "util/real48.h"
 #include "util/text_helpers.h"

@@ -8,7 +8,7 @@
 
 #include "gfx/device.h"
 #include "pc/heap.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tui/console.h"
 #include "util/text_helpers.h"
 #include "worksheet/graph_def.h"

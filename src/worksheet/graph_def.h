@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "util/real48.h"
 #include "worksheet/cell_store.h"
 

@@ -6,7 +6,7 @@
 
 #include "pc/dos.h"
 #include "pc/heap.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tui/console.h"
 #include "tui/message_box.h"
 #include "util/real48.h"

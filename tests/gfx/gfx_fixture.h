@@ -17,7 +17,7 @@
 #include "pc/display.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "support/pic_capture.h"
 #include "support/test_paths.h"
 #include "tui/console.h"

@@ -10,7 +10,7 @@
 #include "render/pie.h"
 #include "render/scales.h"
 #include "render/series.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "support/pic_capture.h"
 #include "support/wks_builder.h"
 #include "support/worksheet_fixture.h"

@@ -8,7 +8,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "shell/start_up.h"
 #include "tui/console.h"
 #include "util/text_helpers.h"

@@ -11,7 +11,7 @@
 #include "pc/heap.h"
 #include "pc/machine.h"
 #include "support/screen_text.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tui/console.h"
 #include "util/real48.h"
 #include "util/text_helpers.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/machine.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "support/test_paths.h"
 #include "support/worksheet_replay.h"
 #include "tui/console.h"

@@ -8,7 +8,7 @@
 #include "pc/dos.h"
 #include "pc/heap.h"
 #include "render/draw_graph.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tui/console.h"
 #include "util/text_helpers.h"
 #include "worksheet/cell_store.h"

@@ -9,7 +9,7 @@
 #include "pc/display.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "util/text_helpers.h"
 
 namespace {

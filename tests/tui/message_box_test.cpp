@@ -8,7 +8,7 @@
 #include "host/scripted_host.h"
 #include "pc/display.h"
 #include "pc/machine.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tui/console.h"
 #include "util/cp437.h"
 #include "util/text_helpers.h"

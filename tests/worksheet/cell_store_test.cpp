@@ -7,7 +7,7 @@
 
 #include "pc/display.h"
 #include "pc/heap.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "support/worksheet_fixture.h"
 #include "util/text_helpers.h"
 #include "worksheet/graph_def.h"

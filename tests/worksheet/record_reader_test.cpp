@@ -13,7 +13,7 @@
 #include "pc/display.h"
 #include "pc/heap.h"
 #include "pc/machine.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "support/wks_builder.h"
 #include "support/worksheet_fixture.h"
 #include "tui/console.h"

@@ -1,5 +1,5 @@
 // Settings fixed at start-up and the run state that several rooms share.
-#include "shell/settings.h"
+#include "state/settings.h"
 
 std::string CommandLine;
 std::string StartDirectory;
