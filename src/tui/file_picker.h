@@ -1,0 +1,20 @@
+// The sorted name table of a directory scan, the boxed list picker and the file picker.
+#pragma once
+
+#include <array>
+#include <string>
+
+constexpr int MaxPickerNames = 250;
+
+// Entries 1..250 (0 unused): 8.3 names, directories with a trailing "\", in byte order.
+extern std::array<std::string, MaxPickerNames + 1> NameTable;
+
+void ScanDirectory(const std::string& pattern, int& count, bool directoriesOnly);
+int FindNamePosition(const std::string& name, int low, int high);
+void InsertSortedName(const std::string& name, int position, int& count);
+
+// The chosen entry 1..n (Enter), -2 (Esc) or -1 (another key, left in LastKey).
+int ListPicker(const std::array<std::string, MaxPickerNames + 1>& names, int n, const std::string& title);
+
+// name: the current name on entry; on return the chosen or typed name, or empty after Esc.
+void FilePicker(std::string& name, const std::string& mask);
