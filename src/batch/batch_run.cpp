@@ -22,7 +22,6 @@ namespace batch {
 namespace {
 
 constexpr uint8_t NoKey = 0;
-const std::string MainGraphName = "MAIN";
 const std::string LoadErrorText = "Disk Error";
 // The data folder is the PC's current directory and the data directory names it relatively,
 // so a deep Linux folder never runs into the 240 characters of a DOS path.
@@ -94,22 +93,11 @@ StepOutcome LoadWorksheet(BatchHost& host, const std::string& dosPath,
   });
 }
 
-std::string GraphEntryName(int entry) {
-  if (entry == 0) return MainGraphName;
-  if (entry < 1 || entry > NamedGraphCount) return "";
-  return NamedGraphTable[entry].Name;
-}
-
 StepOutcome WriteGraphFile(BatchHost& host, int entry) {
   GraphDef saved = CurrentGraph;
   StepOutcome outcome = RunStep(host, [entry] {
-    if (entry > 0) {
-      if (entry > NamedGraphCount || NamedGraphTable[entry].Definition == nullptr) return;
-      CurrentGraph = *NamedGraphTable[entry].Definition;
-    }
-    UseNormalAttr();
     IOError = false;
-    CreateGraphFile(GraphEntryName(entry));
+    CreateEntryGraphFile(entry);
   });
   if (outcome.ExitCode != 0) {
     // The program ended inside the drawing: drop the half-written file, as the next graph

@@ -32,11 +32,8 @@ std::string DosPathFor(const std::string& hostPath);
 // Reads the worksheet at dosPath as the "Retrieve" command does after the file picker.
 StepOutcome LoadWorksheet(BatchHost& host, const std::string& dosPath, const std::string& fileName);
 
-// The name "Pic" gives entry: "MAIN" for 0, the named graph's name for 1..NamedGraphCount.
-std::string GraphEntryName(int entry);
-
-// Writes the PIC file of entry as the "Pic" command does for a marked entry: its GraphDef
-// into CurrentGraph, CreateGraphFile(name), and CurrentGraph put back afterwards.
+// Writes the PIC file of entry as the "Pic" command does for a marked entry
+// (CreateEntryGraphFile), with CurrentGraph put back afterwards.
 StepOutcome WriteGraphFile(BatchHost& host, int entry);
 
 }  // namespace batch

@@ -11,12 +11,10 @@ namespace batch {
 
 namespace {
 
-constexpr uint8_t OneTwoThreeStackedBar = 5;
 constexpr int EntryColumnWidth = 5;
 constexpr int NameColumnWidth = 13;  // names hold at most 12 characters
 constexpr int TypeColumnWidth = 7;
 constexpr int RangesColumnWidth = 15;
-const std::array<std::string, 5> TypeNames = {"Line", "Bar", "Pie", "Stack", "Xy"};
 const std::string RangeLetters = "XABCDEF";
 
 // Pads text of code page 437 to width columns, counting one column a character.
@@ -56,12 +54,6 @@ std::vector<GraphEntry> ListGraphs() {
     entries.push_back(entry);
   }
   return entries;
-}
-
-std::string GraphTypeName(uint8_t type) {
-  if (type < TypeNames.size()) return TypeNames[type];
-  if (type == OneTwoThreeStackedBar) return TypeNames[3];
-  return "#" + std::to_string(type);  // a code without a name, kept within the column
 }
 
 std::string RangeIndicators(const GraphEntry& entry) {

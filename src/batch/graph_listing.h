@@ -22,10 +22,6 @@ struct GraphEntry {
 // Entries 0 to NamedGraphCount of the loaded worksheet.
 std::vector<GraphEntry> ListGraphs();
 
-// "Line", "Bar", "Pie", "Stack", "Xy" for codes 0 to 4, "Stack" for 5 (a stacked bar in
-// 1-2-3 worksheets), "Type n" for any other code.
-std::string GraphTypeName(uint8_t type);
-
 // "X A . . . . .": the letter of each defined range, "." for the others.
 std::string RangeIndicators(const GraphEntry& entry);
 

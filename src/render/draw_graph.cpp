@@ -10,6 +10,7 @@
 #include "render/scales.h"
 #include "render/series.h"
 #include "render/titles.h"
+#include "tui/console.h"
 #include "tui/message_box.h"
 #include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
@@ -24,6 +25,7 @@ constexpr uint8_t AxisGeneralFormat = 0x82;  // fixed, 2 decimals
 constexpr int16_t ScreenCodeWithoutMode = 3;  // planar memory, no video mode set
 constexpr uint8_t ColourTextMode = 3;
 constexpr uint16_t TextModePauseMs = 200;
+constexpr int GraphNameWidth = 12;
 
 void ReplaceGeneralFormat(int offset) {
   uint8_t& format = GraphByte(CurrentGraph, offset);
@@ -83,4 +85,15 @@ void CreateGraphFile(const std::string& name) {
   if (!IOError) ViewGraph();
   ClosePicFile();
   DrawDevice = keptDevice;
+}
+
+void CreateEntryGraphFile(int entry) {
+  if (entry > 0) {
+    if (entry > NamedGraphCount || NamedGraphTable[entry].Definition == nullptr) return;
+    CurrentGraph = *NamedGraphTable[entry].Definition;
+  }
+  std::string name = GraphEntryName(entry);
+  UseNormalAttr();
+  WriteAt("Creating> " + PadText(name, GraphNameWidth), 10, 4);
+  CreateGraphFile(name);
 }

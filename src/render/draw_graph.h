@@ -14,3 +14,8 @@ void ViewGraph();
 // Draws CurrentGraph into the PIC file named after name (at most 240 characters) in the
 // data directory. Afterwards IOError tells whether the file was written.
 void CreateGraphFile(const std::string& name);
+
+// What "Pic" does for one marked entry of the graph table: the entry's GraphDef into
+// CurrentGraph (entry 0 is CurrentGraph itself), "Creating> " and its name on the screen,
+// and CreateGraphFile under the entry's name. The caller keeps and restores CurrentGraph.
+void CreateEntryGraphFile(int entry);

@@ -2,6 +2,7 @@
 #include "worksheet/graph_def.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 GraphDef CurrentGraph;
@@ -68,6 +69,20 @@ void SetGraphText(GraphDef& g, int offset, int fieldBytes, const std::string& te
   uint8_t* field = &GraphByte(g, offset);
   std::memset(field, 0, fieldBytes);
   std::memcpy(field, text.data(), std::min(text.size(), static_cast<std::size_t>(fieldBytes)));
+}
+
+std::string GraphTypeName(uint8_t type) {
+  static const std::array<std::string, 5> TypeNames = {"Line", "Bar", "Pie", "Stack", "Xy"};
+  constexpr uint8_t OneTwoThreeStackedBar = 5;
+  if (type < TypeNames.size()) return TypeNames[type];
+  if (type == OneTwoThreeStackedBar) return TypeNames[3];
+  return "#" + std::to_string(type);  // a code without a name, kept within the column
+}
+
+std::string GraphEntryName(int entry) {
+  if (entry == 0) return "MAIN";
+  if (entry < 1 || entry > NamedGraphCount) return "";
+  return NamedGraphTable[entry].Name;
 }
 
 void SetDefaultGraph(GraphDef& g) {

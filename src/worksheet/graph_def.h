@@ -79,6 +79,14 @@ std::string GraphLegend(const GraphDef& g, int k);
 bool HasLegend(const GraphDef& g, int k);
 void SetGraphText(GraphDef& g, int offset, int fieldBytes, const std::string& text);
 
+// "Line", "Bar", "Pie", "Stack", "Xy" for codes 0 to 4, "Stack" for 5 (a stacked bar in
+// 1-2-3 worksheets), "#n" (at most 4 characters) for any other code.
+std::string GraphTypeName(uint8_t type);
+
+// The name a graph table entry is known by: "MAIN" for 0, the named graph's name for
+// 1..NamedGraphCount, empty for any other entry.
+std::string GraphEntryName(int entry);
+
 // Clears g to zero bytes and gives it the default definition.
 void SetDefaultGraph(GraphDef& g);
 
