@@ -13,6 +13,8 @@
 #include "render/range_stats.h"
 #include "state/settings.h"
 #include "tui/console.h"
+#include "tui/menu_bar.h"
+#include "tui/status_clock.h"
 #include "util/real48.h"
 #include "util/text_helpers.h"
 
@@ -307,6 +309,8 @@ void RunPlotgen() {
   // A fresh program image: every setting starts from its initial value.
   ResetSettings();
   ResetConsole();
+  ResetStatusClock();
+  ResetMenuBar();
   ResetTextHelpers();
   ArithmeticTrap();
   GraphMarks.fill(false);

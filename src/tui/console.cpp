@@ -191,6 +191,8 @@ void ReadKeyRaw(uint8_t& ch) {
   if (ch == 0) Console.PendingScanCode = static_cast<uint8_t>(key >> 8);
 }
 
+bool KeyWaiting() { return Console.PendingScanCode != 0 || pc::BiosKeyAvailable(); }
+
 void Beep() {
   pc::SpeakerTone(BeepHighHz);
   pc::Delay(BeepHighMs);

@@ -42,6 +42,9 @@ void ShowStatusField(uint16_t attr, const std::string& text);
 void ShowWait();
 void ShowTitleLine();
 void ReadKeyRaw(uint8_t& ch);
+// True when ReadKeyRaw would not wait (an extended key's scan code counts); waits briefly on
+// the host, so a polling loop never spins.
+bool KeyWaiting();
 void Beep();
 
 // The run-time's screen services: text colour for ClearScreen, and output at the cursor.

@@ -10,6 +10,8 @@
 #include "render/draw_graph.h"
 #include "state/settings.h"
 #include "tui/console.h"
+#include "tui/menu_bar.h"
+#include "tui/status_clock.h"
 #include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
@@ -56,6 +58,8 @@ void PowerOnForWorksheet(const std::string& directory, host::Host* host, uint32_
   ResetSettings();
   ResetTextHelpers();
   ResetConsole();
+  ResetStatusClock();
+  ResetMenuBar();
   ResetDevice();
   ResetRecordReader();
   HeapMark = pc::HeapMark();
