@@ -5,18 +5,22 @@
 #include <vector>
 
 #include "gfx/device.h"
+#include "gfx/pic_writer.h"
 #include "pc/bios.h"
 #include "pc/dos.h"
 #include "pc/heap.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
 #include "render/range_stats.h"
+#include "shell/graph_list.h"
+#include "shell/main_menu.h"
 #include "state/settings.h"
 #include "tui/console.h"
 #include "tui/menu_bar.h"
 #include "tui/status_clock.h"
 #include "util/real48.h"
 #include "util/text_helpers.h"
+#include "worksheet/record_reader.h"
 
 namespace {
 
@@ -312,11 +316,16 @@ void RunPlotgen() {
   ResetStatusClock();
   ResetMenuBar();
   ResetTextHelpers();
+  ResetDevice();
+  ResetPicWriter();
+  ResetRecordReader();
+  ResetGraphList();
+  ResetMainMenu();
   ArithmeticTrap();
   GraphMarks.fill(false);
   ParseOptions();
   ShowTitleScreen();
   PressAnyKey();
-  // The main menu loop runs here, between the first key and the end.
+  RunMainMenu();
   EndProgram();
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# PLOTGEN in a real terminal: the title screen, a key, the closing line, the terminal as it was.
+# PLOTGEN in a real terminal: the title screen, a key, Exit, the closing line, the terminal as it was.
 # Usage: bash title_screen.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 BUILD_DIR="$(cd "$1" && pwd)"
@@ -30,6 +30,10 @@ for text in "─ PLOTGEN -  Version 1.00" "$(repeat ─ 23)< Press any key"; do
 done
 
 e2e_tmux send-keys -t "$E2E_SESSION" x
+e2e_wait_for_text "Retrieve worksheet file with graph data"
+e2e_tmux send-keys -t "$E2E_SESSION" e
+e2e_wait_for_text "No, return back to PLOTGEN"
+e2e_tmux send-keys -t "$E2E_SESSION" y
 code="$(e2e_wait_for_exit)"
 [ "$code" = "0" ] || e2e_fail "exit code $code, expected 0"
 e2e_expect_terminal_restored
@@ -37,4 +41,4 @@ e2e_expect_terminal_restored
 e2e_wait_for_text "This program to be used in conjuction with TABLIX and PLAN ARTISAN!"
 e2e_expect_row 0 "This program to be used in conjuction with TABLIX and PLAN ARTISAN!"
 if e2e_screen | grep -qF "Press any key"; then e2e_fail "the title screen is still shown"; fi
-echo "PASS: title screen, key, closing line, exit 0, terminal restored"
+echo "PASS: title screen, key, Exit, closing line, exit 0, terminal restored"

@@ -56,7 +56,7 @@ class StartUpTest : public ::testing::Test {
 
 TEST_F(StartUpTest, TitleScreenAsTheUserSeesIt) {
   Start(MachineKind::Colour);
-  Host.PushText(" ");
+  Host.PushText(" ey");  // past the title, then Exit with Yes
   EXPECT_EQ(pc::RunProgram(RunPlotgen), 0);
   ExpectMatchesGolden(ScreenLines(TitleScreen()), "tests/golden/shell/title_screen.txt");
   ExpectMatchesGolden(AttributeLines(TitleScreen()), "tests/golden/shell/title_screen_attrs.txt");
@@ -65,7 +65,7 @@ TEST_F(StartUpTest, TitleScreenAsTheUserSeesIt) {
 
 TEST_F(StartUpTest, TitleScreenFollowsTheAttributes) {
   Start(MachineKind::Colour, {"/SET=$0731"});
-  Host.PushText(" ");
+  Host.PushText(" ey");  // past the title, then Exit with Yes
   EXPECT_EQ(pc::RunProgram(RunPlotgen), 0);
   const pc::Display& shown = TitleScreen();
   EXPECT_EQ(shown.AttrAt(0, 0), 0x01);   // the box in NormalAttr
@@ -92,7 +92,7 @@ TEST_F(StartUpTest, WholeRunEndsWithTheClosingLine) {
     SCOPED_TRACE(c.Name);
     Host = host::ScriptedHost{};
     Start(c.Kind, c.Arguments);
-    Host.PushText("x");
+    Host.PushText("xey");  // past the title, then Exit with Yes
     EXPECT_EQ(pc::RunProgram(RunPlotgen), 0);
     EXPECT_TRUE(Host.InputClosed());
     EXPECT_EQ(Host.Stdout(), std::string(Closing) + "\r\n");

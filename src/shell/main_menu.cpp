@@ -1,0 +1,126 @@
+// The main menu loop and its commands: Retrieve, Dir, View, Pic, Exit.
+#include "shell/main_menu.h"
+
+#include <string>
+
+#include "render/draw_graph.h"
+#include "shell/graph_list.h"
+#include "state/settings.h"
+#include "tui/console.h"
+#include "tui/file_picker.h"
+#include "tui/key_codes.h"
+#include "tui/line_editor.h"
+#include "tui/menu_bar.h"
+#include "util/text_helpers.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/graph_def.h"
+#include "worksheet/record_reader.h"
+
+int MainMenuChoice = 1;
+
+namespace {
+
+constexpr int ViewMode = 1;
+constexpr int CreateMode = 2;
+constexpr std::size_t ShortNameLength = 8;
+
+enum MainItem { RetrieveItem = 1, DirItem, ViewItem, PicItem, ExitItem };
+
+void SetMainMenu() {
+  MenuHelp[RetrieveItem] = "Retrieve worksheet file with graph data";
+  MenuHelp[DirItem] = "Change data directory";
+  MenuHelp[ViewItem] = "Preview graph(s) on screen";
+  MenuHelp[PicItem] = "Create graph (Pic)ture files , place them in data directory";
+  MenuHelp[ExitItem] = "Return to DOS";
+  MenuTitle = "MainMenu";
+  MenuItems = "Retrieve Dir View Pic Exit ";
+}
+
+void RunMainCommand(int choice) {
+  switch (choice) {
+    case RetrieveItem:
+      AskWorksheetName();
+      ReadWorksheet();
+      break;
+    case DirItem: ChangeDirectory(); break;
+    case ViewItem: ViewMarkedGraphs(); break;
+    case PicItem: CreateMarkedGraphs(); break;
+    case ExitItem: ConfirmExit(); break;
+    default: break;  // Esc: no command
+  }
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  ResetWorksheet();
+  MainMenuChoice = 1;
+  do {
+    if (DataDirectory.empty() || DataDirectory.back() != '\\') DataDirectory = CutText(DataDirectory + "\\");
+    ShowMainScreen();
+    SetMainMenu();
+    MenuBar(MainMenuChoice);
+    RunMainCommand(MainMenuChoice);
+  } while (!QuitRequested);
+  ClearPromptLines();
+  UpdateMemoryFigures();
+}
+
+void ShowMainScreen() {
+  ShowTitleLine();
+  DrawGraphTable();
+  ShowFreeMemoryLine();
+}
+
+void AskWorksheetName() {
+  ClearPromptLines();
+  IOError = false;
+  ShowPrompt("LOAD:Name of File ? ");
+  LastErrorText = "Disk Error";
+  std::string name = WorksheetName;
+  FilePicker(name, "W??");
+  if (LastKey == KeyEsc) return;
+  if (name.find('.') == std::string::npos) name = name.substr(0, ShortNameLength) + "." + DefaultExtension;
+  WorksheetName = CutText(name);
+  WorksheetPath = CutText(DataDirectory + PickSubdir + name);
+  ClearPromptLines();
+}
+
+void ChangeDirectory() {
+  ClearPromptLines();
+  LastKey = 0;
+  PromptLine("Directory is >> ", DataDirectory);
+  CleanName(DataDirectory);
+}
+
+void ViewMarkedGraphs() {
+  PickGraphs(ViewMode);
+  if (LastKey != KeyF10) return;
+  GraphDef saved = CurrentGraph;
+  for (int i = 0; i <= NamedGraphCount; ++i) {
+    if (i > 0 && NamedGraphTable[i].Definition != nullptr) CurrentGraph = *NamedGraphTable[i].Definition;
+    if (GraphMarks[i]) ViewGraph();
+  }
+  CurrentGraph = saved;
+}
+
+void CreateMarkedGraphs() {
+  PickGraphs(CreateMode);
+  if (LastKey != KeyF10) return;
+  GraphDef saved = CurrentGraph;
+  for (int i = 0; i <= NamedGraphCount; ++i) {
+    if (GraphMarks[i]) CreateEntryGraphFile(i);
+  }
+  CurrentGraph = saved;
+}
+
+void ConfirmExit() {
+  MenuItems = "No Yes ";
+  MenuHelp[1] = "No, return back to PLOTGEN";
+  MenuHelp[2] = "YES take me to DOS!";
+  int choice = 1;
+  MenuBar(choice);
+  QuitRequested = choice == 2;
+}
+
+void ResetMainMenu() { MainMenuChoice = 1; }

@@ -1,0 +1,212 @@
+// The graph table on the main screen and marking its entries, as the user sees them.
+#include "shell/graph_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/main_menu_fixture.h"
+#include "support/screen_text.h"
+#include "state/settings.h"
+#include "tui/console.h"
+#include "util/cp437.h"
+
+namespace {
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::u32string Decode(const std::string& utf8) {
+  std::u32string wide;
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t ch = n == 1 ? c : c & (0x3F >> (n - 1));
+    for (int k = 1; k < n; ++k) ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    wide.push_back(ch);
+    i += n;
+  }
+  return wide;
+}
+
+// Replaces the characters from column on (one per glyph) by text.
+std::string Place(const std::string& line, int column, const std::string& text) {
+  std::u32string wide = Decode(line);
+  std::u32string insert = Decode(text);
+  wide.replace(column, insert.size(), insert);
+  std::string out;
+  for (char32_t ch : wide) AppendUtf8(out, ch);
+  return out;
+}
+
+const std::string Blank78 = std::string(78, ' ');
+
+// One list row at column 5: mark, name, type and the seven curve marks, as the table reads.
+std::string Row(bool marked, const std::string& name, const std::string& type, const std::string& curves) {
+  std::string text = std::string("│ ") + (marked ? "♦" : " ") + " " + name + std::string(11 - name.size(), ' ') +
+                     "│ " + type + std::string(6 - type.size(), ' ') + "│ " + curves + "   │";
+  return text;
+}
+
+// Rows 3 to 23 of the main screen for the given list rows and range texts of the entry shown.
+std::vector<std::string> ExpectedTable(const std::vector<std::string>& listRows, const std::string& xText,
+                                       const std::string& aText, const std::string& bText,
+                                       const std::string& cText) {
+  std::vector<std::string> rows(21, "│" + Blank78 + "│");
+  rows[0] = "┌" + Repeat("─", 78) + "┐";
+  rows[20] = "└" + Repeat("─", 78) + "┘";
+  rows[6 - 3] = Place(rows[3], 5, "┌" + Repeat("─", 41) + "┐");
+  rows[7 - 3] = Place(rows[4], 5, "│  NAME           TYPE        CURVES      │");
+  rows[8 - 3] = Place(rows[5], 5, "├──────────────┬───────┬─ X A-B-C-D-E-F ──┤");
+  for (int i = 0; i < 9; ++i) rows[9 - 3 + i] = Place(rows[9 - 3 + i], 5, listRows[i]);
+  rows[18 - 3] = Place(rows[15], 5, "└──────────────┴───────┴─ X A-B-C-D-E-F ──┘");
+  const std::string lead(21, ' ');
+  rows[19 - 3] = Place(rows[16], 5, lead + "←────┘ │ │ │ │ │ │");
+  rows[20 - 3] = Place(rows[17], 5, lead + "←──────┘ │ │ │ │ └────→");
+  rows[21 - 3] = Place(rows[18], 5, lead + "←────────┘ │ │ └──────→");
+  rows[22 - 3] = Place(rows[19], 5, lead + "←──────────┘ └────────→");
+  auto right = [](const std::string& t) { return std::string(15 - t.size(), ' ') + t; };
+  rows[19 - 3] = Place(rows[16], 8, right(xText));
+  rows[20 - 3] = Place(rows[17], 8, right(aText));
+  rows[21 - 3] = Place(rows[18], 8, right(bText));
+  rows[22 - 3] = Place(rows[19], 8, right(cText));
+  // D, E and F stand on the right, left-aligned from column 61; these sheets define none.
+  for (int r = 20; r <= 22; ++r) rows[r - 3] = Place(rows[r - 3], 61, std::string(15, ' '));
+  return rows;
+}
+
+void ExpectTable(const std::vector<std::string>& screen, const std::vector<std::string>& expected) {
+  for (int r = 3; r <= 23; ++r) EXPECT_EQ(screen[r], expected[r - 3]) << "row " << r;
+}
+
+const std::string EmptyRow = Row(false, "", "", " . . . . . . .");
+const std::string XAndA = " ♦ ♦ . . . . .";
+const std::string XAAndC = " ♦ ♦ . ♦ . . .";
+
+// The last screen that showed text, before the run went on to key.
+std::vector<std::string> ScreenShowing(const std::vector<std::vector<std::string>>& all, const std::string& text) {
+  std::vector<std::string> found;
+  for (const std::vector<std::string>& lines : all) {
+    for (const std::string& line : lines) {
+      if (line.find(text) != std::string::npos) found = lines;
+    }
+  }
+  return found;
+}
+
+class GraphListRun : public MainMenuRun {};
+
+TEST_F(GraphListRun, WithoutAWorksheetTheTableHoldsOnlyTheDefaultGraph) {
+  Keys(" ");
+  EXPECT_EQ(RunToExit(), 0);
+  std::vector<std::string> screen = ScreenShowing(AllScreenLines(), "Retrieve worksheet file");
+  ASSERT_FALSE(screen.empty());
+  std::vector<std::string> rows(9, EmptyRow);
+  rows[0] = Row(false, "None", "Line", " . . . . . . .");
+  ExpectTable(screen, ExpectedTable(rows, "", "", "", ""));
+}
+
+TEST_F(GraphListRun, MainScreenListsTheGraphsWithTheirRangesAndTheFirstEntrysRangeTexts) {
+  Write(SheetWithNamedGraphs(2), "SALES.WKS");
+  Keys(" ");
+  Retrieve("sales");
+  EXPECT_EQ(RunToExit(), 0);
+  std::vector<std::string> screen = ScreenShowing(AllScreenLines(), "Retrieve worksheet file");
+  std::vector<std::string> rows(9, EmptyRow);
+  rows[0] = Row(false, "MAIN", "Line", XAndA);
+  rows[1] = Row(false, "G1", "Line", XAndA);
+  rows[2] = Row(false, "G2", "Line", XAAndC);
+  ExpectTable(screen, ExpectedTable(rows, "A2..A7", "B2..B7", "", ""));
+}
+
+TEST_F(GraphListRun, TheSelectionScrollsTheWindowOneEntryAtATimeAndHomeReturnsToTheTop) {
+  Write(SheetWithNamedGraphs(12), "SALES.WKS");
+  Keys(" ");
+  Retrieve("sales");
+  Keys("v");
+  Key(scan::Down, 9);
+  Keys("\r");  // marks entry 9, on the last row of the window
+  Keys("q");   // a key without a meaning: the screen stays, so it can be looked at
+  Key(scan::Home);
+  Keys("\x1b");
+  EXPECT_EQ(RunToExit(), 0);
+  std::vector<std::vector<std::string>> all = AllScreenLines();
+  std::vector<std::string> scrolled;
+  std::vector<std::string> home;
+  for (const std::vector<std::string>& lines : all) {
+    if (lines[2].find("[F10] to View Graph") == std::string::npos) continue;
+    if (lines[9].find("G1 ") != std::string::npos && lines[17].find("G9 ") != std::string::npos &&
+        lines[17].find("♦") != std::string::npos) {
+      scrolled = lines;
+    }
+    if (!scrolled.empty() && lines[9].find("MAIN") != std::string::npos) home = lines;
+  }
+  ASSERT_FALSE(scrolled.empty());
+  std::vector<std::string> rows;
+  for (int k = 1; k <= 9; ++k) {
+    rows.push_back(Row(k == 9, "G" + std::to_string(k), "Line", k % 2 == 0 ? XAAndC : XAndA));
+  }
+  // The range texts are those of the selected entry 9.
+  ExpectTable(scrolled, ExpectedTable(rows, "A2..A7", "B2..B7", "", ""));
+
+  ASSERT_FALSE(home.empty());
+  rows.clear();
+  rows.push_back(Row(false, "MAIN", "Line", XAndA));
+  for (int k = 1; k <= 8; ++k) {
+    rows.push_back(Row(false, "G" + std::to_string(k), "Line", k % 2 == 0 ? XAAndC : XAndA));
+  }
+  ExpectTable(home, ExpectedTable(rows, "A2..A7", "B2..B7", "", ""));
+}
+
+TEST_F(GraphListRun, TheSelectedRowStandsInTheSelectAttribute) {
+  Write(SheetWithNamedGraphs(3), "SALES.WKS");
+  Keys(" ");
+  Retrieve("sales");
+  Keys("p");
+  Key(scan::Down, 2);
+  Keys("q\x1b");
+  EXPECT_EQ(RunToExit(), 0);
+  const pc::Display* picked = nullptr;
+  for (const pc::Display& display : Host.Screens()) {
+    std::vector<std::string> lines = ScreenLines(display);
+    if (lines[2].find("[F10] to Create PIC") != std::string::npos) picked = &display;
+  }
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(ScreenLines(*picked)[2].find("Press: [ENTER] to MARK/RESET........[F10] to Create PIC........[ESC] to Cancel"),
+            std::string("▌").size());
+  for (int column = 5; column <= 47; ++column) {
+    EXPECT_EQ(picked->AttrAt(11, column), SelectAttr) << column;
+    EXPECT_EQ(picked->AttrAt(10, column), NormalAttr) << column;
+  }
+}
+
+TEST_F(GraphListRun, MarksStayOnTheirEntryNumbersAcrossALoad) {
+  Write(SheetWithNamedGraphs(12), "BIG.WKS");
+  Write(SheetWithNamedGraphs(3), "SMALL.WKS");
+  Keys(" ");
+  Retrieve("big");
+  Keys("p");
+  Key(scan::Down, 7);
+  Keys("\r\x1b");  // entry 7 marked
+  Retrieve("small");
+  Keys("p");
+  Key(scan::Down, 6);  // the selection stops at entry 3
+  Keys("\r\x1b");
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_TRUE(GraphMarks[7]);
+  EXPECT_TRUE(GraphMarks[3]);
+  std::vector<std::string> screen = ScreenShowing(AllScreenLines(), "Create graph (Pic)ture files");
+  std::vector<std::string> rows(9, EmptyRow);
+  rows[0] = Row(false, "MAIN", "Line", XAndA);
+  rows[1] = Row(false, "G1", "Line", XAndA);
+  rows[2] = Row(false, "G2", "Line", XAAndC);
+  rows[3] = Row(true, "G3", "Line", XAndA);
+  rows[7] = Row(true, "", "", " . . . . . . .");
+  ExpectTable(screen, ExpectedTable(rows, "A2..A7", "B2..B7", "", ""));
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The main menu's commands as a user runs them: Exit, Retrieve, Dir, View and Pic.
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "batch/wks2pic.h"
+#include "shell/main_menu_fixture.h"
+#include "state/settings.h"
+#include "support/pic_capture.h"
+#include "worksheet/graph_def.h"
+
+namespace {
+
+const std::string Closing = "This program to be used in conjuction with TABLIX and PLAN ARTISAN!";
+const std::string ExitHelp = "YES take me to DOS!";
+
+TEST_F(MainMenuRun, ExitAsksFirstAndOnlyYesLeaves) {
+  struct TestCase {
+    const char* Keys;  // before the final Exit with Yes
+    int ExitBars;      // times the No/Yes bar was shown in all
+  };
+  const TestCase cases[] = {
+      {"", 1},
+      {"en", 2},         // No by its letter
+      {"e\r", 2},        // Enter on the highlighted No
+      {"e\x1b", 2},      // Esc
+      {"\x1b" "e\x1b", 2},  // Esc in the main menu runs no command
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Keys));
+    Host = host::ScriptedHost{};
+    Keys(" ");
+    Keys(c.Keys);
+    EXPECT_EQ(RunToExit(), 0);
+    EXPECT_EQ(Host.Stdout(), Closing + "\r\n");
+    EXPECT_TRUE(QuitRequested);
+    int bars = 0;
+    bool wasExitBar = false;
+    for (const std::vector<std::string>& lines : AllScreenLines()) {
+      bool isExitBar = lines[2].find(ExitHelp) != std::string::npos ||
+                       lines[2].find("No, return back to PLOTGEN") != std::string::npos;
+      if (isExitBar && !wasExitBar) ++bars;
+      wasExitBar = isExitBar;
+    }
+    EXPECT_EQ(bars, c.ExitBars);
+  }
+}
+
+TEST_F(MainMenuRun, ViewAndPicBeforeAnyRetrieveRefuseTheDefaultGraph) {
+  Keys(" ");
+  Keys("v\r");
+  Key(scan::F10);
+  Keys("\x1b");  // the error box waits for Esc
+  Keys("p\r");
+  Key(scan::F10);
+  Keys("\x1b");
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_TRUE(EverShown("*** Define x-y ranges ***, Press [ESC] to Continue"));
+  EXPECT_TRUE(EverShown("None"));
+}
+
+TEST_F(MainMenuRun, PicWritesTheMarkedEntriesInTableOrderAsWks2picDoes) {
+  Write(SheetWithNamedGraphs(6), "SALES.WKS");
+  Keys(" ");
+  Retrieve("sales");
+  Keys("p\r");        // entry 0
+  Key(scan::Down, 2);
+  Keys("\r");         // entry 2
+  Key(scan::Down, 3);
+  Keys("\r");         // entry 5
+  Key(scan::F10);
+  EXPECT_EQ(RunToExit(), 0);
+  for (const char* name : {"MAIN.PIC", "G2.PIC", "G5.PIC"}) {
+    EXPECT_TRUE(std::filesystem::exists(HostPath(name))) << name;
+  }
+  for (const char* name : {"G1.PIC", "G3.PIC", "G4.PIC", "G6.PIC"}) {
+    EXPECT_FALSE(std::filesystem::exists(HostPath(name))) << name;
+  }
+  EXPECT_TRUE(GraphMarks[0] && GraphMarks[2] && GraphMarks[5]);
+
+  const std::string batchFolder = Folder + "/batch";
+  std::ostringstream out, err;
+  ASSERT_EQ(batch::RunWks2Pic({HostPath("SALES.WKS"), "--out", batchFolder, "--graph", "MAIN", "--graph",
+                               "G2", "--graph", "G5"},
+                              out, err),
+            batch::ExitAllWritten)
+      << err.str();
+  for (const char* name : {"MAIN.PIC", "G2.PIC", "G5.PIC"}) {
+    std::vector<uint8_t> menu = ReadHostFileBytes(HostPath(name));
+    std::vector<uint8_t> batch = ReadHostFileBytes(batchFolder + "/" + name);
+    EXPECT_FALSE(menu.empty());
+    EXPECT_EQ(HexDiff(menu, batch), "") << name;
+  }
+}
+
+TEST_F(MainMenuRun, TypedNamesGetTheDefaultExtensionAndAreCutToEightLetters) {
+  struct TestCase {
+    const char* Typed;
+    const char* FileName;  // as written to the data directory
+    const char* Loaded;    // WorksheetName afterwards
+  };
+  const TestCase cases[] = {
+      {"sales", "SALES.WKS", "SALES.WKS"},
+      {"sales.wk1", "SALES.WK1", "SALES.WK1"},
+      {"quarterlyq", "QUARTERL.WKS", "QUARTERL.WKS"},
+      {" sa les ", "SALES.WKS", "SALES.WKS"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    SetUp();
+    Host = host::ScriptedHost{};
+    Write(SheetWithNamedGraphs(2), c.FileName);
+    Keys(" ");
+    Retrieve(c.Typed);
+    EXPECT_EQ(RunToExit(), 0);
+    EXPECT_EQ(WorksheetName, c.Loaded);
+    EXPECT_EQ(NamedGraphCount, 2);
+    EXPECT_NE(LastLines()[24].find(std::string("[") + c.Loaded), std::string::npos) << LastLines()[24];
+  }
+}
+
+TEST_F(MainMenuRun, AMissingWorksheetShowsDiskErrorAndKeepsTheLoadedOne) {
+  Write(SheetWithNamedGraphs(3), "SALES.WKS");
+  Keys(" ");
+  Retrieve("sales");
+  Retrieve("nothere");
+  Keys("\x1b");
+  Keys("r\x1b");  // Esc in the picker: nothing changes
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_TRUE(EverShown("*** Disk Error ***, Press [ESC] to Continue"));
+  EXPECT_EQ(NamedGraphCount, 3);
+  EXPECT_NE(LastLines()[10].find("G1"), std::string::npos);
+}
+
+TEST_F(MainMenuRun, DirRemovesBlanksUpperCasesAndEndsWithABackslash) {
+  Keys(" ");
+  Keys("d  c:\\da ta  \r");
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_EQ(DataDirectory, "C:\\DATA\\");
+  EXPECT_TRUE(EverShown("Directory is >> "));
+}
+
+TEST_F(MainMenuRun, DirEscKeepsTheDirectory) {
+  Keys(" ");
+  Keys("dxyz\x1b\x1b");
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_EQ(DataDirectory.back(), '\\');
+  EXPECT_EQ(DataDirectory.find("XYZ"), std::string::npos);
+}
+
+TEST_F(MainMenuRun, ViewShowsEachMarkedGraphUntilAKeyAndReturnsToTheMenu) {
+  Write(SheetWithNamedGraphs(2), "SALES.WKS");
+  Keys(" ");
+  Retrieve("sales");
+  Keys("v");
+  Key(scan::Down);
+  Keys("\r");
+  Key(scan::Down);
+  Keys("\r");
+  Key(scan::F10);
+  Keys("  ");  // one key for each graph
+  EXPECT_EQ(RunToExit(), 0);
+  int graphics = 0;
+  bool wasGraphics = false;
+  for (const pc::Display& display : Host.Screens()) {
+    bool isGraphics = display.Mode != pc::VideoMode::Text80x25;
+    if (isGraphics && !wasGraphics) ++graphics;
+    wasGraphics = isGraphics;
+  }
+  EXPECT_EQ(graphics, 2);
+  EXPECT_TRUE(EverShown("Retrieve worksheet file with graph data"));
+}
+
+TEST_F(MainMenuRun, ViewWithoutAGraphicsAdapterSaysSoAndPicStillWorks) {
+  Write(SheetWithNamedGraphs(1), "SALES.WKS");
+  Keys(" ");
+  Retrieve("sales");
+  Keys("v\r");
+  Key(scan::F10);
+  Keys("\x1b");
+  Keys("p");
+  Key(scan::F10);  // the mark stays from View
+  // A monochrome machine without a Hercules card has no graphics at all.
+  EXPECT_EQ(RunToExit({}, pc::MachineKind::Mono), 0);
+  EXPECT_TRUE(EverShown("*** Invalid Monitor, Graphics disabled ***"));
+  EXPECT_TRUE(std::filesystem::exists(HostPath("MAIN.PIC")));
+}
+
+}  // namespace
