@@ -67,12 +67,11 @@ TEST_F(KeyboardTest, GetKeyTranslatesAndBeepsAtAltKeys) {
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.Key);
     PowerOn("");
-    const int before = Beeps();
     Press({c.Stroke});
     uint8_t code = 0xFF;
     ASSERT_TRUE(Run([&] { GetKey(code); }));
     EXPECT_EQ(code, c.Code);
-    EXPECT_EQ(Beeps() - before, c.Beeps);
+    EXPECT_EQ(Beeps(), c.Beeps);
     EXPECT_EQ(CurrentAttr, NormalAttr);
   }
 }

@@ -64,6 +64,7 @@ class TuiTest : public ::testing::Test {
     HighlightAttr = 0x17;
     ErrorAttr = 0x47;
     QuickVideo = true;
+    ToneMark = Host.Tones().size();
   }
 
   // Runs body on the machine: true when it returned, false when it still waited for a key
@@ -86,7 +87,9 @@ class TuiTest : public ::testing::Test {
     for (const host::KeyStroke& key : keys) Host.PushKey(key.Ascii, key.Scan);
   }
 
-  int Beeps() const { return static_cast<int>(Host.Tones().size()) / 2; }  // two tones a beep
+  // Beeps since the last PowerOn: two tones each.
+  int Beeps() const { return static_cast<int>(Host.Tones().size() - ToneMark) / 2; }
 
   host::ScriptedHost Host;
+  std::size_t ToneMark = 0;
 };
