@@ -126,12 +126,7 @@ TEST(KeyWait, ClockIsRedrawnOnlyWhenItsTextChanged) {
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.PauseMs);
     ScribblingHost host;
-    pc::Config config;
-    config.Host = &host;
-    pc::Reset(config);
-    ResetConsole();
-    ResetStatusClock();
-    QuickVideo = true;
+    PowerOnTui(host);
     host.PushPause(c.PauseMs);
     host.PushText("x");
     uint8_t code = 0;
@@ -210,12 +205,7 @@ TEST(KeyWait, IndicatorsAreRedrawnWhenAnyFlagChanged) {
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.Key);
     BlankingHost host;
-    pc::Config config;
-    config.Host = &host;
-    pc::Reset(config);
-    ResetConsole();
-    ResetStatusClock();
-    QuickVideo = true;
+    PowerOnTui(host);
     host.PushText("x");
     host.PushPause(400);
     host.PushKey(c.Stroke.Ascii, c.Stroke.Scan);

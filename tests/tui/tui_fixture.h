@@ -45,25 +45,29 @@ inline Keys operator+(Keys a, host::KeyStroke b) {
 }
 inline Keys operator+(host::KeyStroke a, const Keys& b) { return Keys{a} + b; }
 
+// A fresh machine on host whose DOS current directory is directory (none: the working
+// directory), with the text-mode state as at start-up and the colours of a colour adapter.
+inline void PowerOnTui(host::Host& host, const std::string& directory = "") {
+  pc::Config config;
+  config.Host = &host;
+  config.CurrentDirectory = directory;
+  pc::Reset(config);
+  ResetSettings();
+  ResetConsole();
+  ResetStatusClock();
+  ResetMenuBar();
+  ResetTextHelpers();
+  HighlightAttr = 0x17;
+  ErrorAttr = 0x47;
+  QuickVideo = true;
+}
+
 class TuiTest : public ::testing::Test {
  protected:
   void SetUp() override { PowerOn(""); }
 
-  // A fresh machine whose DOS current directory is directory (none: the working directory),
-  // with the colour scheme of a colour adapter.
   void PowerOn(const std::string& directory) {
-    pc::Config config;
-    config.Host = &Host;
-    config.CurrentDirectory = directory;
-    pc::Reset(config);
-    ResetSettings();
-    ResetConsole();
-    ResetStatusClock();
-    ResetMenuBar();
-    ResetTextHelpers();
-    HighlightAttr = 0x17;
-    ErrorAttr = 0x47;
-    QuickVideo = true;
+    PowerOnTui(Host, directory);
     ToneMark = Host.Tones().size();
   }
 
