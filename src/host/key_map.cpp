@@ -118,6 +118,61 @@ constexpr NamedKey NamedKeys[] = {
     {"kIC3", Extended(0xA2)},          {"kDC3", Extended(0xA3)},
 };
 
+constexpr uint8_t F1Scan = 0x3B;
+constexpr uint8_t F2Scan = 0x3C;
+constexpr uint8_t F3Scan = 0x3D;
+constexpr uint8_t F4Scan = 0x3E;
+constexpr uint8_t F5Scan = 0x3F;
+constexpr uint8_t F6Scan = 0x40;
+constexpr uint8_t F7Scan = 0x41;
+constexpr uint8_t F8Scan = 0x42;
+constexpr uint8_t F9Scan = 0x43;
+constexpr uint8_t F10Scan = 0x44;
+constexpr uint8_t HomeScan = 0x47;
+constexpr uint8_t UpScan = 0x48;
+constexpr uint8_t PgUpScan = 0x49;
+constexpr uint8_t LeftScan = 0x4B;
+constexpr uint8_t RightScan = 0x4D;
+constexpr uint8_t EndScan = 0x4F;
+constexpr uint8_t DownScan = 0x50;
+constexpr uint8_t PgDnScan = 0x51;
+constexpr uint8_t InsScan = 0x52;
+constexpr uint8_t DelScan = 0x53;
+constexpr uint8_t CtrlLeftScan = 0x73;
+constexpr uint8_t CtrlRightScan = 0x74;
+constexpr uint8_t CtrlEndScan = 0x75;
+constexpr uint8_t CtrlPgDnScan = 0x76;
+constexpr uint8_t CtrlHomeScan = 0x77;
+constexpr uint8_t CtrlPgUpScan = 0x84;
+
+// xterm (both cursor-key modes), rxvt ("^" marks Ctrl), tmux/screen and the Linux console.
+constexpr KeySequence CommonSequences[] = {
+    {"\x1bOP", Extended(F1Scan)},     {"\x1b[11~", Extended(F1Scan)},   {"\x1b[[A", Extended(F1Scan)},
+    {"\x1bOQ", Extended(F2Scan)},     {"\x1b[12~", Extended(F2Scan)},   {"\x1b[[B", Extended(F2Scan)},
+    {"\x1bOR", Extended(F3Scan)},     {"\x1b[13~", Extended(F3Scan)},   {"\x1b[[C", Extended(F3Scan)},
+    {"\x1bOS", Extended(F4Scan)},     {"\x1b[14~", Extended(F4Scan)},   {"\x1b[[D", Extended(F4Scan)},
+    {"\x1b[15~", Extended(F5Scan)},   {"\x1b[[E", Extended(F5Scan)},    {"\x1b[17~", Extended(F6Scan)},
+    {"\x1b[18~", Extended(F7Scan)},   {"\x1b[19~", Extended(F8Scan)},   {"\x1b[20~", Extended(F9Scan)},
+    {"\x1b[21~", Extended(F10Scan)},
+    {"\x1b[A", Extended(UpScan)},     {"\x1bOA", Extended(UpScan)},
+    {"\x1b[B", Extended(DownScan)},   {"\x1bOB", Extended(DownScan)},
+    {"\x1b[C", Extended(RightScan)},  {"\x1bOC", Extended(RightScan)},
+    {"\x1b[D", Extended(LeftScan)},   {"\x1bOD", Extended(LeftScan)},
+    {"\x1b[H", Extended(HomeScan)},   {"\x1bOH", Extended(HomeScan)},   {"\x1b[1~", Extended(HomeScan)},
+    {"\x1b[7~", Extended(HomeScan)},
+    {"\x1b[F", Extended(EndScan)},    {"\x1bOF", Extended(EndScan)},    {"\x1b[4~", Extended(EndScan)},
+    {"\x1b[8~", Extended(EndScan)},
+    {"\x1b[5~", Extended(PgUpScan)},  {"\x1b[6~", Extended(PgDnScan)},
+    {"\x1b[2~", Extended(InsScan)},   {"\x1b[3~", Extended(DelScan)},
+    {"\x1b[Z", Extended(TabScan)},
+    {"\x1b[1;5D", Extended(CtrlLeftScan)},  {"\x1b[5D", Extended(CtrlLeftScan)},  {"\x1bOd", Extended(CtrlLeftScan)},
+    {"\x1b[1;5C", Extended(CtrlRightScan)}, {"\x1b[5C", Extended(CtrlRightScan)}, {"\x1bOc", Extended(CtrlRightScan)},
+    {"\x1b[1;5F", Extended(CtrlEndScan)},   {"\x1b[4;5~", Extended(CtrlEndScan)}, {"\x1b[8^", Extended(CtrlEndScan)},
+    {"\x1b[1;5H", Extended(CtrlHomeScan)}, {"\x1b[7^", Extended(CtrlHomeScan)},
+    {"\x1b[5;5~", Extended(CtrlPgUpScan)},  {"\x1b[5^", Extended(CtrlPgUpScan)},
+    {"\x1b[6;5~", Extended(CtrlPgDnScan)},  {"\x1b[6^", Extended(CtrlPgDnScan)},
+};
+
 bool IsAsciiLetter(char32_t ch) { return (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z'); }
 
 uint8_t LetterScan(char32_t ch) {
@@ -165,6 +220,8 @@ std::optional<KeyStroke> AltKeyForCharacter(char32_t ch) {
   if (ch == U'=') return Extended(AltEqualsScan);
   return std::nullopt;
 }
+
+std::span<const KeySequence> CommonKeySequences() { return CommonSequences; }
 
 std::optional<KeyStroke> KeyForKeyName(std::string_view name) {
   for (const NamedKey& key : NamedKeys) {

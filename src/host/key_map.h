@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "host/host.h"
@@ -20,5 +21,15 @@ std::optional<KeyStroke> AltKeyForCharacter(char32_t ch);
 // A special key by its ncurses key name ("KEY_UP", "KEY_F(10)", "kLFT5" for Ctrl-Left ...).
 // Nothing for a key the PC keyboard does not have.
 std::optional<KeyStroke> KeyForKeyName(std::string_view name);
+
+// The escape sequences that common terminals (xterm, rxvt, tmux/screen, the Linux console)
+// send for the keys the program uses, in all their usual forms. The terminal host teaches
+// ncurses those that the terminal's own terminfo entry lacks, so a key arrives whichever form
+// the terminal actually sends.
+struct KeySequence {
+  std::string_view Bytes;
+  KeyStroke Key;
+};
+std::span<const KeySequence> CommonKeySequences();
 
 }  // namespace host

@@ -39,6 +39,7 @@ constexpr char32_t UpperHalfBlock = U'\u2580';
 constexpr int LightGrey = 7;
 constexpr int Black = 0;
 constexpr char32_t Escape = 0x1B;
+constexpr int FirstCommonKeyCode = 0x7000;  // well above the codes ncurses hands out itself
 
 // The process's clock origin for NowMs.
 const std::chrono::steady_clock::time_point ClockStart = std::chrono::steady_clock::now();
@@ -141,6 +142,7 @@ bool TerminalHost::Open(const Options& options, std::string& error) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  DefineCommonKeys();
   nodelay(stdscr, TRUE);
   set_escdelay(EscapeDelayMs);
   if (options_.CatchSignals) {
@@ -391,9 +393,7 @@ std::optional<KeyStroke> TerminalHost::ReadTerminalKey(bool& consumed) {
         HandleResize();
         continue;
       }
-      const char* name = keyname(static_cast<int>(ch));
-      if (name == nullptr) continue;
-      if (std::optional<KeyStroke> key = KeyForKeyName(name)) return key;
+      if (std::optional<KeyStroke> key = KeyForCode(static_cast<int>(ch))) return key;
       continue;
     }
     if (static_cast<char32_t>(ch) == Escape) return KeyAfterEscape();
@@ -410,8 +410,7 @@ std::optional<KeyStroke> TerminalHost::KeyAfterEscape() {
   if (kind == ERR) return escapeKey;
   std::optional<KeyStroke> next;
   if (kind == KEY_CODE_YES) {
-    const char* name = keyname(static_cast<int>(ch));
-    if (name != nullptr) next = KeyForKeyName(name);
+    next = KeyForCode(static_cast<int>(ch));
     if (ch == KEY_RESIZE) HandleResize();
   } else {
     if (std::optional<KeyStroke> alt = AltKeyForCharacter(static_cast<char32_t>(ch))) return alt;
@@ -419,6 +418,34 @@ std::optional<KeyStroke> TerminalHost::KeyAfterEscape() {
   }
   if (next) pending_.push_back(*next);
   return escapeKey;
+}
+
+// Terminals send keys in more forms than their terminfo entry names (tmux, ssh from another
+// terminal, keypad modes): every common form that ncurses does not know yet gets a key code
+// of its own.
+void TerminalHost::DefineCommonKeys() {
+  commonKeys_.clear();
+  int code = FirstCommonKeyCode;
+  for (const KeySequence& sequence : CommonKeySequences()) {
+    const std::string bytes(sequence.Bytes);
+    if (key_defined(bytes.c_str()) != 0) continue;  // known, or a prefix of a known one
+    for (;;) {
+      char* bound = keybound(code, 0);
+      if (bound == nullptr) break;
+      std::free(bound);
+      ++code;
+    }
+    if (define_key(bytes.c_str(), code) == OK) commonKeys_.emplace_back(code++, sequence.Key);
+  }
+}
+
+std::optional<KeyStroke> TerminalHost::KeyForCode(int code) const {
+  for (const auto& [defined, key] : commonKeys_) {
+    if (defined == code) return key;
+  }
+  const char* name = keyname(code);
+  if (name == nullptr) return std::nullopt;
+  return KeyForKeyName(name);
 }
 
 bool TerminalHost::WaitForInput(uint64_t ms) {

@@ -7,6 +7,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/host.h"
 #include "pc/display.h"
@@ -60,6 +62,8 @@ class TerminalHost : public Host {
   void CheckSignals();
   std::optional<KeyStroke> ReadTerminalKey(bool& consumed);
   std::optional<KeyStroke> KeyAfterEscape();
+  void DefineCommonKeys();
+  std::optional<KeyStroke> KeyForCode(int code) const;
   bool WaitForInput(uint64_t ms);
 
   Options options_;
@@ -76,6 +80,7 @@ class TerminalHost : public Host {
   Shown shown_ = Shown::Nothing;
   int cursorVisibility_ = -1;  // what curs_set was last given
   std::deque<KeyStroke> pending_;  // keys read ahead (the key after a lone Escape)
+  std::vector<std::pair<int, KeyStroke>> commonKeys_;  // key codes we gave ncurses, with their keys
   int idleWakeups_ = 0;  // wake-ups for input that held nothing to read, in a row
   bool inputClosed_ = false;
   bool interrupted_ = false;

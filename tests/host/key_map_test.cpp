@@ -161,4 +161,39 @@ TEST(KeyMap, EveryPrintableCharacterIsTypedAsItself) {
   }
 }
 
+// What the program needs, each key in every form a common terminal sends.
+TEST(KeyMap, CommonSequencesCoverEveryFormOfTheKeysInUse) {
+  struct Form {
+    std::string Bytes;
+    uint8_t Scan;
+  };
+  const Form forms[] = {
+      {"\x1bOP", 0x3B},    {"\x1b[11~", 0x3B},  {"\x1b[[A", 0x3B},   {"\x1bOS", 0x3E},   {"\x1b[14~", 0x3E},
+      {"\x1b[[E", 0x3F},   {"\x1b[15~", 0x3F},  {"\x1b[17~", 0x40},  {"\x1b[18~", 0x41}, {"\x1b[19~", 0x42},
+      {"\x1b[20~", 0x43},  {"\x1b[21~", 0x44},  {"\x1b[A", 0x48},    {"\x1bOA", 0x48},   {"\x1b[D", 0x4B},
+      {"\x1bOC", 0x4D},    {"\x1b[B", 0x50},    {"\x1b[H", 0x47},    {"\x1bOH", 0x47},   {"\x1b[1~", 0x47},
+      {"\x1b[7~", 0x47},   {"\x1b[F", 0x4F},    {"\x1bOF", 0x4F},    {"\x1b[4~", 0x4F},  {"\x1b[8~", 0x4F},
+      {"\x1b[5~", 0x49},   {"\x1b[6~", 0x51},   {"\x1b[2~", 0x52},   {"\x1b[3~", 0x53},  {"\x1b[Z", 0x0F},
+      {"\x1b[1;5D", 0x73}, {"\x1bOd", 0x73},    {"\x1b[5D", 0x73},   {"\x1b[1;5C", 0x74}, {"\x1bOc", 0x74},
+      {"\x1b[1;5F", 0x75}, {"\x1b[8^", 0x75},   {"\x1b[5;5~", 0x84}, {"\x1b[5^", 0x84},  {"\x1b[6;5~", 0x76},
+      {"\x1b[6^", 0x76},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.Bytes.substr(1));
+    int found = 0;
+    for (const host::KeySequence& sequence : host::CommonKeySequences()) {
+      if (sequence.Bytes != form.Bytes) continue;
+      ++found;
+      EXPECT_EQ(sequence.Key.Ascii, 0);
+      EXPECT_EQ(sequence.Key.Scan, form.Scan);
+    }
+    EXPECT_EQ(found, 1);
+  }
+  for (const host::KeySequence& sequence : host::CommonKeySequences()) {
+    SCOPED_TRACE(std::string(sequence.Bytes.substr(1)));
+    ASSERT_GE(sequence.Bytes.size(), 3u);
+    EXPECT_EQ(sequence.Bytes[0], '\x1b');  // never a plain character a user types
+  }
+}
+
 }  // namespace

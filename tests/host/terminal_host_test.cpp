@@ -60,11 +60,11 @@ class PtyTerminal : public ::testing::Test {
     ioctl(master_, TIOCSWINSZ, &size);
   }
 
-  void Open(bool catchSignals = false) {
+  void Open(bool catchSignals = false, const std::string& termType = "xterm-256color") {
     TerminalHost::Options options;
     options.InputFd = slave_;
     options.OutputFd = slave_;
-    options.TermType = "xterm-256color";
+    options.TermType = termType;
     options.CatchSignals = catchSignals;
     std::string error;
     ASSERT_TRUE(host_.Open(options, error)) << error;
@@ -174,6 +174,34 @@ TEST_F(PtyTerminal, KeysArriveAsBiosKeystrokes) {
     SCOPED_TRACE(c.Bytes);
     Type(c.Bytes);
     ExpectKey(c.Ascii, c.Scan);
+  }
+}
+
+// A terminal often sends forms its terminfo entry does not name (tmux, ssh from another
+// terminal, the other cursor-key mode): they arrive as the same keys.
+TEST_F(PtyTerminal, KeysArriveInTheFormsOfOtherTerminals) {
+  struct TestCase {
+    std::string Bytes;
+    uint8_t Scan;
+  };
+  const TestCase cases[] = {
+      {"\x1b[11~", 0x3B}, {"\x1b[[A", 0x3B}, {"\x1b[14~", 0x3E}, {"\x1b[[E", 0x3F}, {"\x1b[A", 0x48},
+      {"\x1b[D", 0x4B},   {"\x1b[H", 0x47},  {"\x1b[1~", 0x47},  {"\x1b[7~", 0x47}, {"\x1b[F", 0x4F},
+      {"\x1b[4~", 0x4F},  {"\x1b[8~", 0x4F}, {"\x1bOd", 0x73},   {"\x1b[5^", 0x84}, {"\x1b[6^", 0x76},
+      {"\x1b[8^", 0x75},  {"\x1bOP", 0x3B},  {"\x1b[5~", 0x49},
+  };
+  for (const char* term : {"xterm-256color", "linux", "screen"}) {
+    SCOPED_TRACE(term);
+    Open(false, term);
+    for (const TestCase& c : cases) {
+      SCOPED_TRACE(c.Bytes.substr(1));
+      Type(c.Bytes);
+      ExpectKey(0, c.Scan);
+    }
+    // Alt with a letter still comes through Esc.
+    Type("\x1bq");
+    ExpectKey(0, 0x10);
+    host_.Close();
   }
 }
 
