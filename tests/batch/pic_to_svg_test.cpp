@@ -123,6 +123,19 @@ TEST(RenderPicToSvg, RecordsBecomeElements) {
            Text("960", "1345", "66.67", "40", "#000000", "A") +
            Text("960", "1285", "66.67", "40", "#000000", "A"),
        ""},
+      // Codes 1 to 4 turn with the text: reading upward, the text's start is at the bottom.
+      {"rotated 11h to 14h: the anchor in the text's own frame",
+       {0xA0, 0x03, 0xE8, 0x03, 0xE8, 0xA8, 0x11, 0x41, 0x00, 0xA8, 0x13, 0x41, 0x00, 0xA8,
+        0x14, 0x41, 0x00, 0x60},
+       Text("1015", "1300", "66.67", "40", "#000000", "A", "-90") +
+           Text("1015", "1340", "66.67", "40", "#000000", "A", "-90") +
+           Text("985", "1320", "66.67", "40", "#000000", "A", "-90"),
+       ""},
+      // Other programs' titles: 140 x 120 draws 80 a character, so 33 fit on the page.
+      {"a title of 140 x 120 hanging below its point",
+       Join({0xAC, 0x00, 0x8C, 0x00, 0x78, 0xA0, 0x06, 0x40, 0x09, 0x06, 0xA8, 0x02},
+            Join(std::vector<uint8_t>(33, 'T'), {0x00, 0x60})),
+       Text("280", "80", "133.33", "2640", "#000000", std::string(33, 'T')), ""},
       {"half and three-quarter turns",
        {0xA0, 0x03, 0xE8, 0x03, 0xE8, 0xA8, 0x25, 0x41, 0x00, 0xA8, 0x35, 0x41, 0x00, 0x60},
        Text("1040", "1315", "66.67", "40", "#000000", "A", "180") +
