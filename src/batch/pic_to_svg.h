@@ -1,13 +1,12 @@
-// PIC pictures drawn as SVG: a reader of the PIC records that draws what they hold.
+// PIC pictures drawn as SVG, from the operations the PIC reader gives.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The PIC page, in page units; y counts up from the bottom.
-constexpr int PicPageWidth = 3400;
-constexpr int PicPageHeight = 2300;
+#include "batch/pic_files.h"
+#include "batch/pic_reader.h"
 
 struct PicRenderResult {
   std::string Svg;      // the picture as far as the records could be read
@@ -23,3 +22,6 @@ std::string PicColourToSvg(int colour);
 
 // The default output of a PIC file: the same path with the extension .svg.
 std::string SvgPathFor(const std::string& picPath);
+
+// Writes the SVG picture of a PIC file's bytes to svgPath.
+PicConversion WritePicAsSvg(const std::vector<uint8_t>& pic, const std::string& svgPath);

@@ -15,6 +15,7 @@
 #include "batch/batch_run.h"
 #include "batch/cell_csv.h"
 #include "batch/graph_listing.h"
+#include "batch/pic_to_dxf_beside.h"
 #include "batch/pic_to_svg.h"
 #include "gfx/pic_writer.h"
 #include "host/emulator_settings.h"
@@ -46,6 +47,7 @@ struct Options {
   bool List = false;
   bool Cells = false;
   bool Svg = false;
+  bool Dxf = false;
 };
 
 // What one run has to say, prefixed with the command and the worksheet's name.
@@ -88,11 +90,12 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
   auto* graph = app.add_option("--graph", options.Graphs,
                                "write only this graph (repeatable; MAIN is the current graph)");
   auto* svg = app.add_flag("--svg", options.Svg, "also write an SVG picture of each PIC file");
+  auto* dxf = app.add_flag("--dxf", options.Dxf, "also write a DXF drawing of each PIC file");
   auto* list = app.add_flag("--list", options.List, "print the worksheet's graphs, write nothing");
   auto* cells =
       app.add_flag("--cells", options.Cells, "print the loaded cells as CSV, write nothing");
-  list->excludes(graph)->excludes(svg);
-  cells->excludes(graph)->excludes(svg);
+  list->excludes(graph)->excludes(svg)->excludes(dxf);
+  cells->excludes(graph)->excludes(svg)->excludes(dxf);
   app.set_version_flag("--version", Wks2PicVersion);
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -285,8 +288,14 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
     return false;
   }
   out << shown << '\n';
-  if (!options.Svg) return true;
-  return WriteSvgOf(pic, svg, name, report, out);
+  bool written = !options.Svg || WriteSvgOf(pic, svg, name, report, out);
+  if (options.Dxf) {
+    DxfBesidePic dxf = WriteDxfBesidePic(pic.HostPath, fileName, displayFolder, options.Worksheet);
+    if (!dxf.Shown.empty()) out << dxf.Shown << '\n';
+    if (!dxf.Problem.empty()) report.GraphProblem(name, dxf.Problem);
+    written = written && dxf.Problem.empty();
+  }
+  return written;
 }
 
 // Two graphs of one file name: the later one replaces the earlier one's file, so say so.

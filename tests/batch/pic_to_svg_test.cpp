@@ -28,11 +28,13 @@ std::string Body(const std::string& svg) {
   return svg.substr(start, end - start);
 }
 
-std::string Text(const std::string& x, const std::string& y, int size, const std::string& length,
+// fontSize: the size at which a 0.6-em monospace advance is the cell's advance.
+std::string Text(const std::string& x, const std::string& y, const std::string& fontSize,
+                 const std::string& length,
                  const std::string& colour, const std::string& text,
                  const std::string& rotation = "") {
-  std::string e = "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + std::to_string(size) +
-                  "\" textLength=\"" + length + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
+  std::string e = "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + fontSize +
+                  "\" textLength=\"" + length + "\" lengthAdjust=\"spacing\" fill=\"" +
                   colour + "\"";
   if (!rotation.empty()) e += " transform=\"rotate(" + rotation + " " + x + " " + y + ")\"";
   return e + ">" + text + "</text>\n";
@@ -99,43 +101,56 @@ TEST(RenderPicToSvg, RecordsBecomeElements) {
       {"horizontal text (05h): the point is its top-left",
        {0xAC, 0x00, 0x28, 0x00, 0x3C, 0xA0, 0x01, 0x68, 0x00, 0xB9, 0xA8, 0x05, 0x41, 0x42, 0x00,
         0x60},
-       Text("360", "2160", 60, "80", "#000000", "AB"), ""},
+       Text("360", "2160", "66.67", "80", "#000000", "AB"), ""},
       {"rotated text (17h): the point is its bottom-left, reading upward",
        {0xB3, 0xAC, 0x00, 0x3C, 0x00, 0x5A, 0xA0, 0x00, 0x01, 0x03, 0xE8, 0xA8, 0x17, 0x59, 0x54,
         0x00, 0x60},
-       Text("68.50", "1300", 90, "120", "#00AAAA", "YT", "-90"), ""},
-      {"rotated axis title (12h): below the point",
+       Text("68.50", "1300", "100", "120", "#00AAAA", "YT", "-90"), ""},
+      {"rotated axis title (12h): right of the point, centred on it, reading upward",
        {0xA0, 0x00, 0x64, 0x03, 0xE8, 0xA8, 0x12, 0x41, 0x42, 0x43, 0x00, 0x60},
-       Text("115", "1420", 60, "120", "#000000", "ABC", "-90"), ""},
+       Text("145", "1360", "66.67", "120", "#000000", "ABC", "-90"), ""},
       {"centred text (00h)",
        {0xA0, 0x06, 0xA4, 0x04, 0x7E, 0xA8, 0x00, 0x48, 0x49, 0x00, 0x60},
-       Text("1660", "1165", 60, "80", "#000000", "HI"), ""},
+       Text("1660", "1165", "66.67", "80", "#000000", "HI"), ""},
       {"placements 1 to 4 and the corners 6 and 8",
        {0xA0, 0x03, 0xE8, 0x03, 0xE8, 0xA8, 0x01, 0x41, 0x00, 0xA8, 0x02, 0x41, 0x00, 0xA8,
         0x03, 0x41, 0x00, 0xA8, 0x04, 0x41, 0x00, 0xA8, 0x06, 0x41, 0x00, 0xA8, 0x08, 0x41,
         0x00, 0x60},
-       Text("1000", "1315", 60, "40", "#000000", "A") +
-           Text("980", "1345", 60, "40", "#000000", "A") +
-           Text("960", "1315", 60, "40", "#000000", "A") +
-           Text("980", "1285", 60, "40", "#000000", "A") +
-           Text("960", "1345", 60, "40", "#000000", "A") +
-           Text("960", "1285", 60, "40", "#000000", "A"),
+       Text("1000", "1315", "66.67", "40", "#000000", "A") +
+           Text("980", "1345", "66.67", "40", "#000000", "A") +
+           Text("960", "1315", "66.67", "40", "#000000", "A") +
+           Text("980", "1285", "66.67", "40", "#000000", "A") +
+           Text("960", "1345", "66.67", "40", "#000000", "A") +
+           Text("960", "1285", "66.67", "40", "#000000", "A"),
        ""},
+      // Codes 1 to 4 turn with the text: reading upward, the text's start is at the bottom.
+      {"rotated 11h to 14h: the anchor in the text's own frame",
+       {0xA0, 0x03, 0xE8, 0x03, 0xE8, 0xA8, 0x11, 0x41, 0x00, 0xA8, 0x13, 0x41, 0x00, 0xA8,
+        0x14, 0x41, 0x00, 0x60},
+       Text("1015", "1300", "66.67", "40", "#000000", "A", "-90") +
+           Text("1015", "1340", "66.67", "40", "#000000", "A", "-90") +
+           Text("985", "1320", "66.67", "40", "#000000", "A", "-90"),
+       ""},
+      // Other programs' titles: 140 x 120 draws 80 a character, so 33 fit on the page.
+      {"a title of 140 x 120 hanging below its point",
+       Join({0xAC, 0x00, 0x8C, 0x00, 0x78, 0xA0, 0x06, 0x40, 0x09, 0x06, 0xA8, 0x02},
+            Join(std::vector<uint8_t>(33, 'T'), {0x00, 0x60})),
+       Text("280", "80", "133.33", "2640", "#000000", std::string(33, 'T')), ""},
       {"half and three-quarter turns",
        {0xA0, 0x03, 0xE8, 0x03, 0xE8, 0xA8, 0x25, 0x41, 0x00, 0xA8, 0x35, 0x41, 0x00, 0x60},
-       Text("1040", "1315", 60, "40", "#000000", "A", "180") +
-           Text("1015", "1300", 60, "40", "#000000", "A", "90"),
+       Text("1040", "1315", "66.67", "40", "#000000", "A", "180") +
+           Text("1015", "1300", "66.67", "40", "#000000", "A", "90"),
        ""},
       {"a size record of another proportion",
        {0xAC, 0x00, 0x14, 0x00, 0x1E, 0xA0, 0x00, 0x00, 0x00, 0x1E, 0xA8, 0x05, 0x41, 0x42, 0x00,
         0x60},
-       Text("0", "2292.50", 30, "40", "#000000", "AB"), ""},
+       Text("0", "2292.50", "33.33", "40", "#000000", "AB"), ""},
       {"a size of zero draws no text",
        {0xAC, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x00, 0x00, 0x00, 0x00, 0xA8, 0x05, 0x41, 0x00, 0x60},
        "", ""},
       {"text is escaped, code page 437, blanks kept",
        {0xA0, 0x00, 0x00, 0x00, 0x3C, 0xA8, 0x05, 0x20, 0x3C, 0x26, 0x3E, 0x81, 0x20, 0x00, 0x60},
-       Text("0", "2285", 60, "240", "#000000", " &lt;&amp;&gt;\xC3\xBC "), ""},
+       Text("0", "2285", "66.67", "240", "#000000", " &lt;&amp;&gt;\xC3\xBC "), ""},
       {"an empty text draws nothing", {0xA0, 0x00, 0x00, 0x00, 0x00, 0xA8, 0x05, 0x00, 0x60}, "",
        ""},
       {"every colour code",
@@ -245,7 +260,9 @@ TEST(RenderPicToSvg, DocumentIsAWhitePageOfThePicSize) {
   EXPECT_NE(svg.find("viewBox=\"0 0 3400 2300\""), std::string::npos);
   EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"3400\" height=\"2300\" fill=\"#FFFFFF\"/>"),
             std::string::npos);
-  EXPECT_NE(svg.find("font-family=\"monospace\""), std::string::npos);
+  EXPECT_NE(svg.find("font-family=\"'DejaVu Sans Mono', 'Liberation Mono', 'Courier New', "
+                     "monospace\""),
+            std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 12), "</g>\n</svg>\n");
 }
 

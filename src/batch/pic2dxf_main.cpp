@@ -1,0 +1,11 @@
+// Any PIC file as a DXF drawing: pic2dxf FILE.PIC [OUT.DXF].
+#include "batch/pic_command.h"
+#include "batch/pic_to_dxf.h"
+
+int main(int argc, char** argv) {
+  const PicCommand command = {"pic2dxf",
+                              "Writes a PIC picture as a DXF drawing (R2000, millimetres, on "
+                              "layers TEXT and COLOUR_n).",
+                              "OUT.DXF", ".dxf", WritePicAsDxf};
+  return RunPicCommand(command, argc, argv);
+}
