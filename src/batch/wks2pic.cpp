@@ -250,7 +250,18 @@ bool IsTheWorksheet(const fs::path& path, const std::string& worksheet) {
   return fs::equivalent(path, worksheet, ec);
 }
 
-// Writes one entry's PIC file (and SVG); false when it was refused or not written.
+// A graph without any range defines nothing to draw (many worksheets' current graph).
+bool DefinesAnyRange(int entry) {
+  const GraphDef* def = entry == 0 ? &CurrentGraph : NamedGraphTable[entry].Definition;
+  if (def == nullptr) return false;
+  for (const RangeRef& range : def->Ranges) {
+    if (IsRangeDefined(range)) return true;
+  }
+  return false;
+}
+
+// Writes one entry's PIC file (and SVG); false when it was refused or not written. A graph
+// that defines nothing is skipped with a note and counts as done.
 bool WriteEntry(BatchHost& host, int entry, const Options& options,
                 const std::string& displayFolder, Reporter& report, std::ostream& out) {
   std::string name = GraphEntryName(entry);
@@ -262,6 +273,10 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
       DisplayPath(displayFolder,
                   Cp437ToUtf8(fs::path(fileName).replace_extension(SvgExtension).string()))};
   const std::string& shown = pic.Shown;
+  if (!DefinesAnyRange(entry)) {
+    report.GraphProblem(name, "defines no range; skipped");
+    return true;
+  }
   if (IsTheWorksheet(pic.HostPath, options.Worksheet) ||
       (options.Svg && IsTheWorksheet(svg.HostPath, options.Worksheet))) {
     report.GraphProblem(name, "its file " + shown + " would replace the worksheet; not written");
@@ -269,10 +284,9 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
   }
   StepOutcome outcome = WriteGraphFile(host, entry);
   if (!outcome.ErrorMessages.empty()) {
-    // The drawing was refused after the file was made: say what the file holds.
-    std::string made = outcome.IOFailed ? "" : " (" + shown + " holds no drawing)";
+    // A refused graph writes no file: an earlier one of its name stays.
     for (const std::string& message : outcome.ErrorMessages) {
-      report.GraphProblem(name, Cp437ToUtf8(message) + made);
+      report.GraphProblem(name, Cp437ToUtf8(message) + " (" + shown + " not written)");
     }
     return false;
   }

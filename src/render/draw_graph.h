@@ -12,5 +12,6 @@ void DrawGraph();
 void ViewGraph();
 
 // Draws CurrentGraph into the PIC file named after name (at most 240 characters) in the
-// data directory. Afterwards IOError tells whether the file was written.
+// data directory. Afterwards IOError tells whether the file was written; a graph refused
+// with "Define x-y ranges" writes no file and leaves an earlier one untouched.
 void CreateGraphFile(const std::string& name);

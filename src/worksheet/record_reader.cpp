@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/check_io.h"
 #include "pc/dos.h"
 #include "pc/heap.h"
 #include "state/settings.h"

@@ -126,15 +126,14 @@ TEST(Wks2Pic, DefaultRunWritesMainAndEveryNamedGraph) {
   }
 }
 
-TEST(Wks2Pic, GraphWithoutRangesIsReportedAndTheOthersAreStillWritten) {
+TEST(Wks2Pic, GraphWithoutAnyRangeIsSkippedWithANote) {
   std::string path = WriteSheet("no_ranges", SalesSheet());
   std::string dir = Folder(path);
 
   RunResult run = RunCommand({path});
 
-  EXPECT_EQ(run.ExitCode, batch::ExitGraphFailed);
-  EXPECT_EQ(run.Err, "wks2pic: " + path + ": graph EMPTY: Define x-y ranges (" + dir +
-                         "/EMPTY.PIC holds no drawing)\n");
+  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten);
+  EXPECT_EQ(run.Err, "wks2pic: " + path + ": graph EMPTY: defines no range; skipped\n");
   EXPECT_EQ(run.Out, dir + "/MAIN.PIC\n" + dir + "/TREND.PIC\n" + dir + "/QUARTERL.PIC\n");
 }
 
@@ -321,7 +320,7 @@ TEST(Wks2Pic, PicBytesEqualThoseOfTheInteractivePath) {
   WksBuilder sheet = SalesSheet();
   std::string path = WriteSheet("same_bytes", sheet);
   RunResult run = RunCommand({path});
-  ASSERT_EQ(run.ExitCode, batch::ExitGraphFailed) << run.Err;  // EMPTY is refused
+  ASSERT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;  // EMPTY defines nothing: skipped
 
   struct TestCase {
     int Entry;
