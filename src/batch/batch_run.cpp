@@ -6,6 +6,7 @@
 
 #include "gfx/device.h"
 #include "gfx/pic_writer.h"
+#include "pc/dos_path.h"
 #include "pc/heap.h"
 #include "pc/machine.h"
 #include "render/draw_graph.h"
@@ -98,6 +99,10 @@ std::string GraphEntryName(int entry) {
   if (entry == 0) return MainGraphName;
   if (entry < 1 || entry > NamedGraphCount) return "";
   return NamedGraphTable[entry].Name;
+}
+
+std::string GraphFileName(const std::string& graphName) {
+  return pc::DosNameWithoutPadding(PicFileName(graphName));
 }
 
 StepOutcome WriteGraphFile(BatchHost& host, int entry) {

@@ -35,6 +35,10 @@ StepOutcome LoadWorksheet(BatchHost& host, const std::string& dosPath, const std
 // The name "Pic" gives entry: "MAIN" for 0, the named graph's name for 1..NamedGraphCount.
 std::string GraphEntryName(int entry);
 
+// The file name "Pic" writes for a graph name, as the disk holds it: PicFileName without
+// the blanks that pad a DOS name ("LABELED .PIC" is LABELED.PIC).
+std::string GraphFileName(const std::string& graphName);
+
 // Writes the PIC file of entry as the "Pic" command does for a marked entry: its GraphDef
 // into CurrentGraph, CreateGraphFile(name), and CurrentGraph put back afterwards.
 StepOutcome WriteGraphFile(BatchHost& host, int entry);

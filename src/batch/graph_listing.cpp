@@ -2,7 +2,6 @@
 #include "batch/graph_listing.h"
 
 #include "batch/batch_run.h"
-#include "gfx/pic_writer.h"
 #include "util/cp437.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
@@ -48,7 +47,7 @@ std::vector<GraphEntry> ListGraphs() {
     GraphEntry entry;
     entry.Index = index;
     entry.Name = GraphEntryName(index);
-    entry.PicFile = PicFileName(entry.Name);
+    entry.PicFile = GraphFileName(entry.Name);
     if (def != nullptr) {
       entry.Type = GraphByte(*def, graph_offset::GraphType);
       for (int k = 0; k < ListedRanges; ++k) entry.Defined[k] = IsRangeDefined(def->Ranges[k]);

@@ -16,7 +16,7 @@ struct GraphEntry {
   std::string Name;                          // code page 437, "MAIN" for entry 0
   uint8_t Type = 0;                          // graph type code
   std::array<bool, ListedRanges> Defined{};  // X, A..F
-  std::string PicFile;                       // the file name "Pic" writes (PicFileName)
+  std::string PicFile;                       // the file name "Pic" writes, as the disk holds it
 };
 
 // Entries 0 to NamedGraphCount of the loaded worksheet.

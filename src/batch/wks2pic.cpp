@@ -16,11 +16,11 @@
 #include "batch/cell_csv.h"
 #include "batch/graph_listing.h"
 #include "batch/pic_to_svg.h"
-#include "gfx/pic_writer.h"
 #include "host/emulator_settings.h"
 #include "pc/dos.h"
 #include "state/settings.h"
 #include "util/cp437.h"
+#include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
 #include "worksheet/record_reader.h"
@@ -65,14 +65,16 @@ class Reporter {
   std::string worksheet_;
 };
 
+// Upper case, as DOS compares file names.
+std::string UpperCased(std::string name) {
+  UpperCaseText(name);
+  return name;
+}
+
 // Upper case, blanks removed: names are compared as the program compares typed names.
-std::string CleanedName(const std::string& name) {
-  std::string cleaned;
-  for (char c : name) {
-    if (c == ' ') continue;
-    cleaned += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return cleaned;
+std::string CleanedName(std::string name) {
+  CleanName(name);
+  return name;
 }
 
 // Fills options from args; returns -1 to go on, or the exit code when there is nothing to do.
@@ -155,8 +157,11 @@ bool LoadTheWorksheet(BatchHost& host, const Options& options, Reporter& report,
   StepOutcome outcome =
       LoadWorksheet(host, dosPath, fs::path(options.Worksheet).filename().string());
   if (!outcome.ErrorMessages.empty()) {
-    report.Problem("cannot open the worksheet (" + Cp437ToUtf8(outcome.ErrorMessages.front()) +
-                   ")");
+    std::string message = Cp437ToUtf8(outcome.ErrorMessages.front());
+    // The refusal of a Works spreadsheet says all there is to say.
+    report.Problem(LoadProblem == ProblemWorksSpreadsheet
+                       ? message
+                       : "cannot open the worksheet (" + message + ")");
     return false;
   }
   if (outcome.ExitCode != 0) {
@@ -265,7 +270,7 @@ bool DefinesAnyRange(int entry) {
 bool WriteEntry(BatchHost& host, int entry, const Options& options,
                 const std::string& displayFolder, Reporter& report, std::ostream& out) {
   std::string name = GraphEntryName(entry);
-  std::string fileName = PicFileName(name);
+  std::string fileName = GraphFileName(name);
   OutputFile pic = OutputFileFor(fileName, displayFolder);
   // The picture takes the PIC file's name on the host, with a Linux-style extension.
   OutputFile svg = {
@@ -308,11 +313,11 @@ void ReportSharedFileNames(const std::vector<int>& entries, Reporter& report) {
   std::map<std::string, std::string> firstGraphOfFile;
   for (int entry : entries) {
     std::string name = GraphEntryName(entry);
-    std::string fileName = CleanedName(PicFileName(name));
+    std::string fileName = UpperCased(GraphFileName(name));
     auto [it, inserted] = firstGraphOfFile.emplace(fileName, name);
     if (!inserted) {
       report.Problem("graphs " + Cp437ToUtf8(it->second) + " and " + Cp437ToUtf8(name) +
-                     " both write " + Cp437ToUtf8(PicFileName(name)) + "; the file holds " +
+                     " both write " + Cp437ToUtf8(GraphFileName(name)) + "; the file holds " +
                      Cp437ToUtf8(name));
       it->second = name;
     }

@@ -97,6 +97,8 @@ std::string SafeFileName(std::string name) {
   std::size_t dot = name.find('.');
   std::string base = name.substr(0, dot);
   std::string rest = dot == std::string::npos ? "" : name.substr(dot);
+  // A base of blanks only is empty once DOS drops its padding, which would leave ".PIC".
+  if (base.find_first_not_of(' ') == std::string::npos) base.clear();
   if (base.empty() || IsDeviceName(base)) base += ReplacementChar;
   return base + rest;
 }

@@ -45,8 +45,13 @@ constexpr uint16_t LabelRecord = 15;
 constexpr uint16_t FormulaRecord = 16;
 constexpr uint16_t GraphRecord = 45;
 constexpr uint16_t NamedGraphRecord = 46;
+// Works for DOS saved its spreadsheets as WKS files too, beginning with this record in
+// place of the BOF; their cell records are laid out differently.
+constexpr uint16_t WorksFirstRecord = 0x00FF;
+constexpr const char* WorksRefusal = "Not a 1-2-3 worksheet (a Works spreadsheet)";
 
 // Record body sizes.
+constexpr int OpcodeBytes = 2;
 constexpr int BofBytes = 2;
 constexpr int CellHeaderBytes = 5;
 constexpr int IntegerBytes = 2;
@@ -387,6 +392,25 @@ bool OpenWorksheetFile() {
   return !IOError;
 }
 
+// Peeks at the first opcode through a handle of its own, so the reading starts at byte 0.
+bool IsWorksSpreadsheet() {
+  int handle = pc::DosOpen(WorksheetPath);
+  uint8_t first[OpcodeBytes] = {};
+  int32_t got = handle >= 0 ? pc::DosRead(handle, first, OpcodeBytes) : 0;
+  if (handle >= 0) pc::DosClose(handle);
+  pc::TakeIOResult();  // a failing peek is left to the reading, which checks every read
+  return got == OpcodeBytes && Word(first) == WorksFirstRecord;
+}
+
+// The load stops before anything is forgotten: the previous worksheet stays in memory.
+void RefuseWorksheet(const char* problem, const std::string& message) {
+  NoteProblem(problem);
+  ErrorBox(message);
+  // The caller sees the failure, as closing an unopened file would report it.
+  IOError = true;
+  ClearPromptLines();
+}
+
 void ForgetPreviousWorksheet() {
   std::string name = CutText(WorksheetName, KeptNameLength);
   ResetWorksheet();
@@ -425,11 +449,14 @@ void ReadWorksheet() {
   if (LastKey == EscKey) return;
   LoadProblem.clear();
   if (!OpenWorksheetFile()) {
-    NoteProblem(ProblemOpenFailed);
-    ErrorBox(LastErrorText);
-    // The load failed: the caller sees it, as closing the unopened file would report.
-    IOError = true;
-    ClearPromptLines();
+    RefuseWorksheet(ProblemOpenFailed, LastErrorText);
+    return;
+  }
+  if (IsWorksSpreadsheet()) {
+    pc::DosClose(Reader.Handle);
+    Reader.Handle = -1;
+    pc::TakeIOResult();
+    RefuseWorksheet(ProblemWorksSpreadsheet, WorksRefusal);
     return;
   }
   ForgetPreviousWorksheet();

@@ -28,4 +28,5 @@ inline constexpr const char* ProblemNoEofRecord = "the file ends without its end
 inline constexpr const char* ProblemCutRecord = "the file ends inside a record";
 inline constexpr const char* ProblemBadLength = "a record length is out of range";
 inline constexpr const char* ProblemReadFailed = "the file cannot be read";
+inline constexpr const char* ProblemWorksSpreadsheet = "a Works spreadsheet, not a 1-2-3 worksheet";
 inline constexpr const char* ProblemOutOfMemory = "out of memory: the worksheet is only partly loaded";

@@ -331,6 +331,55 @@ TEST_F(RecordReaderTest, AnUnopenableFileShowsDiskErrorAndKeepsTheWorksheet) {
   EXPECT_TRUE(IOError) << "the failed load is not reported as a success";
 }
 
+// Works for DOS spreadsheets begin with record 00FFh; read as 1-2-3 records their cells
+// would land in the wrong places, so they are refused before anything is forgotten.
+TEST_F(RecordReaderTest, AWorksSpreadsheetIsRefusedAndTheWorksheetKept) {
+  EscapeHost host;
+  WksBuilder sheet;
+  sheet.Bof().Number("A1", 11).Eof();
+  LoadWorksheetForTest(sheet, &host, "FIRST.WKS");
+  host.Screens.clear();
+  WksBuilder works;
+  works.Raw(0x00FF, {0x04, 0x04}).Label("B1", "'Text").Number("B2", 7).Eof();
+  ASSERT_TRUE(works.WriteTo(pc::CurrentConfig().CurrentDirectory + "/WORKS.WKS"));
+
+  WorksheetName = "WORKS.WKS";
+  WorksheetPath = DataDirectory + WorksheetName;
+  LastErrorText = "Disk Error";
+  LastKey = 0;
+  ReadWorksheet();
+
+  EXPECT_EQ(host.KeysGiven, 1);
+  ASSERT_FALSE(host.Screens.empty());
+  EXPECT_NE(RowText(host.Screens.back(), PromptRow)
+                .find("*** Not a 1-2-3 worksheet (a Works spreadsheet) ***"),
+            std::string::npos)
+      << RowText(host.Screens.back(), PromptRow);
+  EXPECT_EQ(FindCell(0, 0)->CellValue, 11) << "the previous worksheet stays";
+  EXPECT_EQ(FindCell(1, 1), nullptr);
+  EXPECT_EQ(LoadProblem, ProblemWorksSpreadsheet);
+  EXPECT_TRUE(IOError);
+}
+
+TEST_F(RecordReaderTest, OnlyAFirstRecordOf00FFhMarksAWorksSpreadsheet) {
+  struct TestCase {
+    const char* Name;
+    WksBuilder Sheet;
+  };
+  WksBuilder noBof;
+  noBof.Number("A1", 3).Eof();
+  WksBuilder later;
+  later.Bof().Raw(0x00FF, {0x04, 0x04}).Number("A1", 3).Eof();
+  const TestCase cases[] = {{"no BOF, as damaged files are", noBof}, {"00FFh after the BOF", later}};
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LoadWorksheetForTest(c.Sheet);
+    EXPECT_TRUE(LoadProblem.empty()) << LoadProblem;
+    ASSERT_NE(FindCell(0, 0), nullptr);
+    EXPECT_EQ(FindCell(0, 0)->CellValue, 3);
+  }
+}
+
 TEST_F(RecordReaderTest, EscFromThePickerLoadsNothing) {
   WksBuilder first;
   first.Bof().Number("A1", 1).Eof();
