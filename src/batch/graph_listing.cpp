@@ -15,6 +15,7 @@ constexpr int EntryColumnWidth = 5;
 constexpr int NameColumnWidth = 13;  // names hold at most 12 characters
 constexpr int TypeColumnWidth = 7;
 constexpr int RangesColumnWidth = 15;
+constexpr int PicFileColumnWidth = 14;  // 8.3 names, or a name with a dot of at most 12
 const std::array<std::string, 5> TypeNames = {"Line", "Bar", "Pie", "Stack", "Xy"};
 const std::string RangeLetters = "XABCDEF";
 
@@ -47,6 +48,7 @@ std::vector<GraphEntry> ListGraphs() {
     GraphEntry entry;
     entry.Index = index;
     entry.Name = GraphEntryName(index);
+    if (index > 0) entry.StoredName = NamedGraphTable[index].StoredName;
     entry.PicFile = GraphFileName(entry.Name);
     if (def != nullptr) {
       entry.Type = GraphByte(*def, graph_offset::GraphType);
@@ -74,13 +76,19 @@ std::string RangeIndicators(const GraphEntry& entry) {
 
 void WriteGraphTable(std::ostream& out, const std::vector<GraphEntry>& entries) {
   out << "Entry  " << PadRight("Name", NameColumnWidth) << PadRight("Type", TypeColumnWidth)
-      << PadRight("Ranges", RangesColumnWidth) << "PIC file\n";
+      << PadRight("Ranges", RangesColumnWidth) << PadRight("PIC file", PicFileColumnWidth)
+      << "Stored name\n";
   for (const GraphEntry& entry : entries) {
     out << PadLeft(std::to_string(entry.Index), EntryColumnWidth) << "  "
         << PadColumn(entry.Name, NameColumnWidth)
         << PadRight(GraphTypeName(entry.Type), TypeColumnWidth)
-        << PadRight(RangeIndicators(entry), RangesColumnWidth) << Cp437ToUtf8(entry.PicFile)
-        << '\n';
+        << PadRight(RangeIndicators(entry), RangesColumnWidth);
+    if (entry.Index == 0) {
+      out << Cp437ToUtf8(entry.PicFile) << '\n';
+    } else {
+      out << PadColumn(entry.PicFile, PicFileColumnWidth) << '"' << Cp437ToUtf8(entry.StoredName)
+          << "\"\n";
+    }
   }
 }
 

@@ -193,7 +193,9 @@ std::vector<int> ChosenEntries(const Options& options, Reporter& report, bool& u
       found = true;
     } else {
       for (int entry = 1; entry <= NamedGraphCount; ++entry) {
-        if (CleanedName(Cp437ToUtf8(NamedGraphTable[entry].Name)) == name) {
+        const NamedGraph& graph = NamedGraphTable[entry];
+        if (CleanedName(Cp437ToUtf8(graph.Name)) == name ||
+            CleanedName(Cp437ToUtf8(graph.StoredName)) == name) {
           chosen.insert(entry);
           found = true;
         }

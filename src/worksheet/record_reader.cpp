@@ -2,6 +2,8 @@
 #include "worksheet/record_reader.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cmath>
 #include <cstring>
 
 #include "pc/check_io.h"
@@ -88,11 +90,20 @@ struct ReaderState {
   int16_t PendingRow = 0;                // row as the record holds it
   double PendingValue = 0.0;             // its Real48 value
   bool PendingNumeric = true;            // false for a value no Real48 can hold
+  bool PendingNotANumber = false;        // the value is a NaN
   std::string PendingLabel;              // its label text, at most 240 characters
   uint8_t Scratch[ScratchBytes];         // skipped bytes go here
 };
 
 ReaderState Reader;
+
+// The cells of the last load whose stored value is not a number, one bit per address.
+constexpr std::size_t SheetColumns = MaxColumn + 1;
+std::bitset<SheetRows * SheetColumns> NotANumberCells;
+
+std::size_t CellBit(int16_t row, int16_t column) {
+  return static_cast<std::size_t>(row) * SheetColumns + static_cast<std::size_t>(column);
+}
 
 uint16_t Word(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
 
@@ -168,6 +179,9 @@ void ReadPendingDouble() {
   uint8_t b[DoubleBytes];
   ReadBody(DoubleBytes, b);
   Reader.PendingNumeric = !IsBeyondReal48(b);
+  double raw;
+  std::memcpy(&raw, b, sizeof raw);
+  Reader.PendingNotANumber = std::isnan(raw);
   DoubleToReal48(b);
   Real48 r;
   std::memcpy(r.Bytes.data(), b, r.Bytes.size());
@@ -201,6 +215,8 @@ void StoreCell(CellKind kind) {
   if (kind == CellKind::Label) SetCellText(cell->LabelText, Reader.PendingLabel);
   cell->CellValue = Reader.PendingValue;
   cell->CellFormat = Reader.PendingFormat;
+  bool notANumber = kind == CellKind::Number && Reader.PendingNotANumber;
+  NotANumberCells[CellBit(Reader.PendingRow, Reader.PendingColumn)] = notANumber;
 }
 
 void ReadBlank() {
@@ -291,11 +307,12 @@ void ReadGraphDef(GraphDef& g) {
   IOError = false;
 }
 
+// The name as the field stores it; the program keeps its first 12 characters.
 std::string ReadGraphName() {
   uint8_t field[NameFieldBytes];
   ReadBody(NameFieldBytes, field);
   const uint8_t* end = std::find(field, field + NameScanBytes, 0);
-  return CutText(std::string(reinterpret_cast<const char*>(field), end - field), KeptNameLength);
+  return std::string(reinterpret_cast<const char*>(field), end - field);
 }
 
 // A named graph starts from CurrentGraph's settings, as the file's current graph leaves
@@ -311,7 +328,8 @@ void ReadNamedGraph() {
   GraphDef saved = CurrentGraph;
   if (NamedGraphCount < MaxNamedGraphs) ++NamedGraphCount;
   NamedGraph& entry = NamedGraphTable[NamedGraphCount];
-  entry.Name = ReadGraphName();
+  entry.StoredName = ReadGraphName();
+  entry.Name = CutText(entry.StoredName, KeptNameLength);
   ReadGraphDef(CurrentGraph);
   *definition = CurrentGraph;
   entry.Definition = definition;
@@ -414,6 +432,7 @@ void RefuseWorksheet(const char* problem, const std::string& message) {
 void ForgetPreviousWorksheet() {
   std::string name = CutText(WorksheetName, KeptNameLength);
   ResetWorksheet();
+  NotANumberCells.reset();
   WorksheetName = name;
 }
 
@@ -443,6 +462,12 @@ void StartReading() {
 void ResetRecordReader() {
   LoadCounter = 0;
   LoadProblem.clear();
+  NotANumberCells.reset();
+}
+
+bool IsNotANumberCell(int16_t row, int16_t column) {
+  if (!IsValidCellAddress(row, column)) return false;
+  return NotANumberCells[CellBit(row, column)];
 }
 
 void ReadWorksheet() {

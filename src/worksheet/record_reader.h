@@ -13,6 +13,11 @@ void ResetRecordReader();
 // Reads the file named by WorksheetPath (see the reader's preconditions).
 void ReadWorksheet();
 
+// True when the last load stored the cell at row, column from a NUMBER or FORMULA record
+// whose value is not a number (a formula's ERR or NA): the cell is kept as not numeric, and
+// this tells it from a blank.
+bool IsNotANumberCell(int16_t row, int16_t column);
+
 // Converts 8 IEEE double bytes in place; afterwards the first 6 bytes hold the Real48.
 // Magnitudes beyond the Real48 range and infinities give the largest Real48 of their sign;
 // NaN and magnitudes below the range give 0.
