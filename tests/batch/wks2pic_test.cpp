@@ -154,22 +154,6 @@ TEST(Wks2Pic, AGraphWithRangesThatIsRefusedWritesNothingAndFails) {
   EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"MAIN.PIC", "SALES.WKS"}));
 }
 
-TEST(Wks2Pic, ListPrintsTheGraphTableAndWritesNothing) {
-  WksBuilder sheet = SalesSheet();
-  std::string path = WriteSheet("list", sheet);
-
-  RunResult run = RunCommand({path, "--list"});
-
-  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
-  EXPECT_EQ(run.Out,
-            "Entry  Name         Type   Ranges         PIC file      Stored name\n"
-            "    0  MAIN         Bar    X A . . . . .  MAIN.PIC\n"
-            "    1  TREND        Xy     X A B . . . .  TREND.PIC     \"TREND\"\n"
-            "    2  QUARTERLY    Pie    X A . . . . .  QUARTERL.PIC  \"QUARTERLY\"\n"
-            "    3  EMPTY        Line   . . . . . . .  EMPTY.PIC     \"EMPTY\"\n");
-  EXPECT_EQ(FilesIn(Folder(path)), std::vector<std::string>{"SALES.WKS"});
-}
-
 TEST(Wks2Pic, GraphOptionWritesOnlyTheNamedGraphsInTableOrder) {
   struct TestCase {
     std::vector<std::string> Graphs;
@@ -223,18 +207,36 @@ WksBuilder LongNamesSheet() {
   return sheet;
 }
 
-TEST(Wks2Pic, ListShowsTheStoredNamesAndTheFileNamesOnTheDisk) {
-  std::string path = WriteSheet("long_names_list", LongNamesSheet());
-
-  RunResult run = RunCommand({path, "--list"});
-
-  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
-  EXPECT_EQ(run.Out,
-            "Entry  Name         Type   Ranges         PIC file      Stored name\n"
-            "    0  MAIN         Bar    X A . . . . .  MAIN.PIC\n"
-            "    1  QUARTERLY SA Xy     X A B . . . .  QUARTERL.PIC  \"QUARTERLY SALES\"\n"
-            "    2  LABELED DATA Bar    X A . . . . .  LABELED.PIC   \"LABELED DATA\"\n"
-            "    3  BAR--1 RESUL Bar    X A . . . . .  BAR--1 R.PIC  \"BAR--1 RESULTS\"\n");
+// The 12-character names beside the stored ones, and the file names as the disk holds them.
+TEST(Wks2Pic, ListPrintsTheGraphTableAndWritesNothing) {
+  struct TestCase {
+    const char* Name;
+    WksBuilder Sheet;
+    std::string Out;
+  };
+  const TestCase cases[] = {
+      {"sales", SalesSheet(),
+       "Entry  Name         Type   Ranges         PIC file      Stored name\n"
+       "    0  MAIN         Bar    X A . . . . .  MAIN.PIC\n"
+       "    1  TREND        Xy     X A B . . . .  TREND.PIC     \"TREND\"\n"
+       "    2  QUARTERLY    Pie    X A . . . . .  QUARTERL.PIC  \"QUARTERLY\"\n"
+       "    3  EMPTY        Line   . . . . . . .  EMPTY.PIC     \"EMPTY\"\n"},
+      {"long names", LongNamesSheet(),
+       "Entry  Name         Type   Ranges         PIC file      Stored name\n"
+       "    0  MAIN         Bar    X A . . . . .  MAIN.PIC\n"
+       "    1  QUARTERLY SA Xy     X A B . . . .  QUARTERL.PIC  \"QUARTERLY SALES\"\n"
+       "    2  LABELED DATA Bar    X A . . . . .  LABELED.PIC   \"LABELED DATA\"\n"
+       "    3  BAR--1 RESUL Bar    X A . . . . .  BAR--1 R.PIC  \"BAR--1 RESULTS\"\n"},
+  };
+  int n = 0;
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string path = WriteSheet("list_" + std::to_string(n++), c.Sheet);
+    RunResult run = RunCommand({path, "--list"});
+    EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_EQ(FilesIn(Folder(path)), std::vector<std::string>{"SALES.WKS"});
+  }
 }
 
 TEST(Wks2Pic, GraphTakesTheStoredNameOrItsTwelveCharacterForm) {
