@@ -6,6 +6,7 @@
 
 #include "gfx/device.h"
 #include "gfx/pic_writer.h"
+#include "pc/dos_path.h"
 #include "pc/heap.h"
 #include "pc/machine.h"
 #include "render/draw_graph.h"
@@ -91,6 +92,10 @@ StepOutcome LoadWorksheet(BatchHost& host, const std::string& dosPath,
     IOError = false;
     ReadWorksheet();
   });
+}
+
+std::string GraphFileName(const std::string& graphName) {
+  return pc::DosNameWithoutPadding(PicFileName(graphName));
 }
 
 StepOutcome WriteGraphFile(BatchHost& host, int entry) {

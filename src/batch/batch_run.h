@@ -32,6 +32,10 @@ std::string DosPathFor(const std::string& hostPath);
 // Reads the worksheet at dosPath as the "Retrieve" command does after the file picker.
 StepOutcome LoadWorksheet(BatchHost& host, const std::string& dosPath, const std::string& fileName);
 
+// The file name "Pic" writes for a graph name, as the disk holds it: PicFileName without
+// the blanks that pad a DOS name ("LABELED .PIC" is LABELED.PIC).
+std::string GraphFileName(const std::string& graphName);
+
 // Writes the PIC file of entry as the "Pic" command does for a marked entry
 // (CreateEntryGraphFile), with CurrentGraph put back afterwards.
 StepOutcome WriteGraphFile(BatchHost& host, int entry);

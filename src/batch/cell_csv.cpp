@@ -6,6 +6,7 @@
 
 #include "util/cp437.h"
 #include "util/text_helpers.h"
+#include "worksheet/record_reader.h"
 
 namespace batch {
 
@@ -19,6 +20,12 @@ std::string ShortestNumberText(double value) {
   auto result = std::to_chars(buffer, buffer + NumberTextBytes, value);
   if (result.ec != std::errc()) return "";
   return std::string(buffer, result.ptr);
+}
+
+// A cell whose stored value is not a number (a formula's ERR or NA) is kept as not numeric,
+// but it is there: it is listed as a number whose value is nan, not as a blank.
+bool HoldsNotANumber(const CellRec& cell) {
+  return cell.CellType == EmptyCell && IsNotANumberCell(cell.CellRow, cell.CellColumn);
 }
 
 }  // namespace
@@ -68,9 +75,10 @@ void WriteCellsCsv(std::ostream& out) {
     for (const CellRec* cell = CellStore[row]; cell != nullptr; cell = cell->NextInRow) {
       chunk += CellName(cell->CellRow, cell->CellColumn);
       chunk += ',';
-      chunk += CellKindName(cell->CellType);
+      bool notANumber = HoldsNotANumber(*cell);
+      chunk += notANumber ? CellKindName(NumberCell) : CellKindName(cell->CellType);
       chunk += ',';
-      chunk += CsvField(CellValueText(*cell));
+      chunk += notANumber ? "nan" : CsvField(CellValueText(*cell));
       chunk += '\n';
       if (chunk.size() >= OutputChunkBytes) {
         out << chunk;

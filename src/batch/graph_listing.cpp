@@ -2,7 +2,6 @@
 #include "batch/graph_listing.h"
 
 #include "batch/batch_run.h"
-#include "gfx/pic_writer.h"
 #include "util/cp437.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
@@ -15,6 +14,7 @@ constexpr int EntryColumnWidth = 5;
 constexpr int NameColumnWidth = 13;  // names hold at most 12 characters
 constexpr int TypeColumnWidth = 7;
 constexpr int RangesColumnWidth = 15;
+constexpr int PicFileColumnWidth = 14;  // 8.3 names, or a name with a dot of at most 12
 const std::string RangeLetters = "XABCDEF";
 
 // Pads text of code page 437 to width columns, counting one column a character.
@@ -46,7 +46,8 @@ std::vector<GraphEntry> ListGraphs() {
     GraphEntry entry;
     entry.Index = index;
     entry.Name = GraphEntryName(index);
-    entry.PicFile = PicFileName(entry.Name);
+    if (index > 0) entry.StoredName = NamedGraphTable[index].StoredName;
+    entry.PicFile = GraphFileName(entry.Name);
     if (def != nullptr) {
       entry.Type = GraphByte(*def, graph_offset::GraphType);
       for (int k = 0; k < ListedRanges; ++k) entry.Defined[k] = IsRangeDefined(def->Ranges[k]);
@@ -67,13 +68,19 @@ std::string RangeIndicators(const GraphEntry& entry) {
 
 void WriteGraphTable(std::ostream& out, const std::vector<GraphEntry>& entries) {
   out << "Entry  " << PadRight("Name", NameColumnWidth) << PadRight("Type", TypeColumnWidth)
-      << PadRight("Ranges", RangesColumnWidth) << "PIC file\n";
+      << PadRight("Ranges", RangesColumnWidth) << PadRight("PIC file", PicFileColumnWidth)
+      << "Stored name\n";
   for (const GraphEntry& entry : entries) {
     out << PadLeft(std::to_string(entry.Index), EntryColumnWidth) << "  "
         << PadColumn(entry.Name, NameColumnWidth)
         << PadRight(GraphTypeName(entry.Type), TypeColumnWidth)
-        << PadRight(RangeIndicators(entry), RangesColumnWidth) << Cp437ToUtf8(entry.PicFile)
-        << '\n';
+        << PadRight(RangeIndicators(entry), RangesColumnWidth);
+    if (entry.Index == 0) {
+      out << Cp437ToUtf8(entry.PicFile) << '\n';
+    } else {
+      out << PadColumn(entry.PicFile, PicFileColumnWidth) << '"' << Cp437ToUtf8(entry.StoredName)
+          << "\"\n";
+    }
   }
 }
 

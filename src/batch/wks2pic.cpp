@@ -17,11 +17,11 @@
 #include "batch/graph_listing.h"
 #include "batch/pic_to_dxf_beside.h"
 #include "batch/pic_to_svg.h"
-#include "gfx/pic_writer.h"
 #include "host/emulator_settings.h"
 #include "pc/dos.h"
 #include "state/settings.h"
 #include "util/cp437.h"
+#include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
 #include "worksheet/record_reader.h"
@@ -67,14 +67,16 @@ class Reporter {
   std::string worksheet_;
 };
 
+// Upper case, as DOS compares file names.
+std::string UpperCased(std::string name) {
+  UpperCaseText(name);
+  return name;
+}
+
 // Upper case, blanks removed: names are compared as the program compares typed names.
-std::string CleanedName(const std::string& name) {
-  std::string cleaned;
-  for (char c : name) {
-    if (c == ' ') continue;
-    cleaned += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return cleaned;
+std::string CleanedName(std::string name) {
+  CleanName(name);
+  return name;
 }
 
 // Fills options from args; returns -1 to go on, or the exit code when there is nothing to do.
@@ -158,8 +160,11 @@ bool LoadTheWorksheet(BatchHost& host, const Options& options, Reporter& report,
   StepOutcome outcome =
       LoadWorksheet(host, dosPath, fs::path(options.Worksheet).filename().string());
   if (!outcome.ErrorMessages.empty()) {
-    report.Problem("cannot open the worksheet (" + Cp437ToUtf8(outcome.ErrorMessages.front()) +
-                   ")");
+    std::string message = Cp437ToUtf8(outcome.ErrorMessages.front());
+    // The refusal of a Works spreadsheet says all there is to say.
+    report.Problem(LoadProblem == ProblemWorksSpreadsheet
+                       ? message
+                       : "cannot open the worksheet (" + message + ")");
     return false;
   }
   if (outcome.ExitCode != 0) {
@@ -191,7 +196,9 @@ std::vector<int> ChosenEntries(const Options& options, Reporter& report, bool& u
       found = true;
     } else {
       for (int entry = 1; entry <= NamedGraphCount; ++entry) {
-        if (CleanedName(Cp437ToUtf8(NamedGraphTable[entry].Name)) == name) {
+        const NamedGraph& graph = NamedGraphTable[entry];
+        if (CleanedName(Cp437ToUtf8(graph.Name)) == name ||
+            CleanedName(Cp437ToUtf8(graph.StoredName)) == name) {
           chosen.insert(entry);
           found = true;
         }
@@ -253,11 +260,22 @@ bool IsTheWorksheet(const fs::path& path, const std::string& worksheet) {
   return fs::equivalent(path, worksheet, ec);
 }
 
-// Writes one entry's PIC file (and SVG); false when it was refused or not written.
+// A graph without any range defines nothing to draw (many worksheets' current graph).
+bool DefinesAnyRange(int entry) {
+  const GraphDef* def = entry == 0 ? &CurrentGraph : NamedGraphTable[entry].Definition;
+  if (def == nullptr) return false;
+  for (const RangeRef& range : def->Ranges) {
+    if (IsRangeDefined(range)) return true;
+  }
+  return false;
+}
+
+// Writes one entry's PIC file (and SVG); false when it was refused or not written. A graph
+// that defines nothing is skipped with a note and counts as done.
 bool WriteEntry(BatchHost& host, int entry, const Options& options,
                 const std::string& displayFolder, Reporter& report, std::ostream& out) {
   std::string name = GraphEntryName(entry);
-  std::string fileName = PicFileName(name);
+  std::string fileName = GraphFileName(name);
   OutputFile pic = OutputFileFor(fileName, displayFolder);
   // The picture takes the PIC file's name on the host, with a Linux-style extension.
   OutputFile svg = {
@@ -265,6 +283,10 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
       DisplayPath(displayFolder,
                   Cp437ToUtf8(fs::path(fileName).replace_extension(SvgExtension).string()))};
   const std::string& shown = pic.Shown;
+  if (!DefinesAnyRange(entry)) {
+    report.GraphProblem(name, "defines no range; skipped");
+    return true;
+  }
   if (IsTheWorksheet(pic.HostPath, options.Worksheet) ||
       (options.Svg && IsTheWorksheet(svg.HostPath, options.Worksheet))) {
     report.GraphProblem(name, "its file " + shown + " would replace the worksheet; not written");
@@ -272,10 +294,9 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
   }
   StepOutcome outcome = WriteGraphFile(host, entry);
   if (!outcome.ErrorMessages.empty()) {
-    // The drawing was refused after the file was made: say what the file holds.
-    std::string made = outcome.IOFailed ? "" : " (" + shown + " holds no drawing)";
+    // A refused graph writes no file: an earlier one of its name stays.
     for (const std::string& message : outcome.ErrorMessages) {
-      report.GraphProblem(name, Cp437ToUtf8(message) + made);
+      report.GraphProblem(name, Cp437ToUtf8(message) + " (" + shown + " not written)");
     }
     return false;
   }
@@ -303,11 +324,11 @@ void ReportSharedFileNames(const std::vector<int>& entries, Reporter& report) {
   std::map<std::string, std::string> firstGraphOfFile;
   for (int entry : entries) {
     std::string name = GraphEntryName(entry);
-    std::string fileName = CleanedName(PicFileName(name));
+    std::string fileName = UpperCased(GraphFileName(name));
     auto [it, inserted] = firstGraphOfFile.emplace(fileName, name);
     if (!inserted) {
       report.Problem("graphs " + Cp437ToUtf8(it->second) + " and " + Cp437ToUtf8(name) +
-                     " both write " + Cp437ToUtf8(PicFileName(name)) + "; the file holds " +
+                     " both write " + Cp437ToUtf8(GraphFileName(name)) + "; the file holds " +
                      Cp437ToUtf8(name));
       it->second = name;
     }

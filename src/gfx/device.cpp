@@ -14,14 +14,11 @@
 int16_t DrawDevice = NoDevice;
 int16_t PageWidth = 0;
 int16_t PageHeight = 0;
-int16_t CharWidth = 0;
-int16_t CharHeight = 0;
 double AspectRatio = 0.0;
 int16_t PlotLeft = 0;
 int16_t PlotTop = 0;
 int16_t PlotRight = 0;
 int16_t PlotBottom = 0;
-ViewportRect Viewport;
 uint16_t ScreenColour = 1;
 const uint8_t ColourMap[7] = {0, 12, 9, 14, 15, 3, 2};
 uint8_t PatternCode = 0;
@@ -143,6 +140,13 @@ void EnterGraphics() {
     EnterScreenMode();
   }
   SetPlotArea();
+}
+
+void OpenPicFile(const std::string& name) {
+  if (!StartPicFile(name)) return;
+  EnterGraphics();
+  PicWriteSizeRecord(CharWidth, CharHeight);
+  CheckPicIO();
 }
 
 void SetViewport(int16_t left, int16_t top, int16_t right, int16_t bottom) {

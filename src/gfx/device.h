@@ -4,27 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/draw_state.h"  // CharWidth, CharHeight, Viewport
+
 constexpr int16_t NoDevice = 0;
 constexpr int16_t PicDevice = 10;
 constexpr uint8_t SolidPattern = 0x8D;  // PatternTable entry of solid lines
 constexpr int PolyCapacity = 201;       // vertex arrays, indices 0..200
 
-struct ViewportRect {
-  int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-  int16_t Width = 0, Height = 0;  // Right - Left, Bottom - Top
-};
-
 extern int16_t DrawDevice;  // 0 none, 1..7 screen adapter codes, 10 the PIC file
 extern int16_t PageWidth;
 extern int16_t PageHeight;
-extern int16_t CharWidth;
-extern int16_t CharHeight;
 extern double AspectRatio;  // pixel height / width, a Real48 value
 extern int16_t PlotLeft;
 extern int16_t PlotTop;
 extern int16_t PlotRight;
 extern int16_t PlotBottom;
-extern ViewportRect Viewport;
 extern uint16_t ScreenColour;        // colour value of the screen pixel writers
 extern const uint8_t ColourMap[7];   // drawing colour 0..6 to screen colour
 extern uint8_t PatternCode;          // current 8x8 pattern, 0x8D solid
@@ -52,5 +46,8 @@ void DrawTextH(const std::string& text, int16_t x, int16_t y, int16_t step);
 void DrawTextV(const std::string& text, int16_t x, int16_t y, int16_t step);
 // n vertices in PolyX/PolyY[0..n-1], filled with PatternTable entry patternCode.
 void FillPolygon(int n, uint8_t patternCode);
+// The PIC file's opening, which enters graphics on it: StartPicFile (pic_writer.h), then
+// EnterGraphics and the size record of the PIC cell. IOError tells whether that succeeded.
+void OpenPicFile(const std::string& name);
 // Angles in radians, growing from +x towards +y; radius SectorRadius.
 void DrawSector(int16_t cx, int16_t cy, double fromAngle, double toAngle);

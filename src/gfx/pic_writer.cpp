@@ -5,7 +5,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "gfx/device.h"
+#include "gfx/draw_state.h"
+#include "pc/check_io.h"
 #include "pc/dos.h"
 #include "state/settings.h"
 #include "tui/console.h"
@@ -45,12 +46,6 @@ void FlushBuffer() {
     if (written != static_cast<int32_t>(PicWriter.Used)) PicWriter.WriteFailed = true;
   }
   PicWriter.Used = 0;
-}
-
-// CheckIO, and a write the buffer found short counts as a failure too.
-void CheckPicIO() {
-  CheckIO();
-  if (PicWriter.WriteFailed) IOError = true;
 }
 
 void PicWriteBytes(const uint8_t* bytes, std::size_t count) {
@@ -102,6 +97,8 @@ std::string SafeFileName(std::string name) {
   std::size_t dot = name.find('.');
   std::string base = name.substr(0, dot);
   std::string rest = dot == std::string::npos ? "" : name.substr(dot);
+  // A base of blanks only is empty once DOS drops its padding, which would leave ".PIC".
+  if (base.find_first_not_of(' ') == std::string::npos) base.clear();
   if (base.empty() || IsDeviceName(base)) base += ReplacementChar;
   return base + rest;
 }
@@ -120,7 +117,7 @@ std::string PicFileName(const std::string& name) {
   return SafeFileName(file);
 }
 
-void OpenPicFile(const std::string& name) {
+bool StartPicFile(const std::string& name) {
   DiscardOpenFile();
   PicWriter.Used = 0;
   PicWriter.WriteFailed = false;
@@ -132,7 +129,7 @@ void OpenPicFile(const std::string& name) {
   if (PicWriter.Handle < 0) IOError = true;
   if (IOError) {
     PicWriter.Handle = -1;
-    return;
+    return false;
   }
   WriteAt(PadText("Creating " + PicWriter.TargetPath, CreatingLineWidth), CreatingLineColumn,
           PromptRow);
@@ -141,9 +138,7 @@ void OpenPicFile(const std::string& name) {
   PicWriteBytes(PicAfterHeader, sizeof PicAfterHeader);
   PicWriteByte(PicColourRecord);
   CheckPicIO();
-  EnterGraphics();
-  PicWriteSizeRecord(CharWidth, CharHeight);
-  CheckPicIO();
+  return true;
 }
 
 void ClosePicFile() {
@@ -167,6 +162,11 @@ void ClosePicFile() {
     pc::DosDelete(PicWriter.TemporaryPath);
     pc::TakeIOResult();
   }
+}
+
+void CheckPicIO() {
+  CheckIO();
+  if (PicWriter.WriteFailed) IOError = true;
 }
 
 bool IsPicFileOpen() { return PicWriter.Handle >= 0; }

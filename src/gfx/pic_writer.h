@@ -44,12 +44,15 @@ void ResetPicWriter();
 // replaced), so no worksheet can make the program write elsewhere.
 std::string PicFileName(const std::string& name);
 
-// Creates the file for name in DataDirectory + PickSubdir, shows "Creating " with its path
-// and writes the fixed start of every PIC file. IOError tells whether that succeeded.
-void OpenPicFile(const std::string& name);
+// The first part of OpenPicFile (device.h), before its EnterGraphics: creates the file for
+// name in DataDirectory + PickSubdir, shows "Creating " with its path and writes the header,
+// A7 01 and B0. False, with IOError set, when the file could not be created.
+bool StartPicFile(const std::string& name);
 // Writes the end record and closes the file; IOError is set when any write of the file
 // failed, and only a completely written file takes the target's name.
 void ClosePicFile();
+// CheckIO, and a write the buffer found short counts as a failure too.
+void CheckPicIO();
 bool IsPicFileOpen();
 
 // Viewport bottom - y, kept to 16 bits.

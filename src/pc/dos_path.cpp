@@ -131,7 +131,23 @@ std::vector<std::string> SplitHostPath(const std::string& hostPath) {
   return parts;
 }
 
+std::string WithoutTrailingBlanks(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
 }  // namespace
+
+std::string DosNameWithoutPadding(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  if (dot == 0) return name;
+  const std::string base = WithoutTrailingBlanks(name.substr(0, dot));
+  if (base.empty() || dot == std::string::npos) return base;
+  const std::string extension = name.substr(dot + 1);
+  const std::string trimmed = WithoutTrailingBlanks(extension);
+  if (trimmed.empty() && !extension.empty()) return base;
+  return base + "." + trimmed;
+}
 
 ResolvedPath ResolveDosPath(const std::string& path, const std::string& currentHostDirectory) {
   ResolvedPath result;
@@ -150,7 +166,7 @@ ResolvedPath ResolveDosPath(const std::string& path, const std::string& currentH
       name += ch;
       continue;
     }
-    if (!name.empty()) names.push_back(name);
+    if (!name.empty()) names.push_back(DosNameWithoutPadding(name));
     name.clear();
   }
 
@@ -162,7 +178,8 @@ ResolvedPath ResolveDosPath(const std::string& path, const std::string& currentH
       if (!walked.empty()) walked.pop_back();
       continue;
     }
-    if (IsUnspellableName(dosName)) return result;  // Invalid
+    // A name of blanks only (empty once its padding is gone) names nothing on DOS.
+    if (dosName.empty() || IsUnspellableName(dosName)) return result;  // Invalid
     std::string directory = "/";
     for (const std::string& part : walked) directory = JoinHost(directory, part);
     const std::string hostName = MatchName(directory, dosName);

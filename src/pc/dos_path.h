@@ -36,6 +36,12 @@ struct ShortName {
 // collision wins); all others get aliases like LONGNA~1.WKS, unique within the directory.
 std::vector<ShortName> ShortNames(const std::string& hostDirectory);
 
+// A DOS name as a DOS disk stores it: the blanks that pad the end of the name and of the
+// extension are no part of it ("LABELED .PIC" is LABELED.PIC, "BAR--1 R.PIC" stays, and an
+// extension of blanks only goes with its dot). Empty for a name of blanks only; names that
+// begin with a dot are left as they are.
+std::string DosNameWithoutPadding(const std::string& name);
+
 bool IsValidShortName(const std::string& name);
 // CON, PRN, AUX, NUL, COM1-4, LPT1-3, with or without an extension, in any case.
 bool IsDosDeviceName(const std::string& name);

@@ -40,6 +40,9 @@ int16_t CountSeries() {
   return count;
 }
 
+// The graph names an X range and at least one series: what ViewGraph draws, else refuses.
+bool HasGraphRanges() { return IsRangeDefined(XRange(CurrentGraph)) && CountSeries() > 0; }
+
 }  // namespace
 
 void DrawGraph() {
@@ -59,7 +62,7 @@ void ViewGraph() {
   uint8_t keptX = GraphByte(CurrentGraph, graph_offset::XDivisions);
   uint8_t keptY = GraphByte(CurrentGraph, graph_offset::YDivisions);
   SeriesCount = CountSeries();
-  if (IsRangeDefined(XRange(CurrentGraph)) && SeriesCount > 0) {
+  if (HasGraphRanges()) {
     SetDrawColor(2);
     ReplaceGeneralFormat(graph_offset::XFormat);
     ReplaceGeneralFormat(graph_offset::YFormat);
@@ -81,9 +84,15 @@ void ViewGraph() {
 void CreateGraphFile(const std::string& name) {
   int16_t keptDevice = DrawDevice;
   DrawDevice = PicDevice;
-  OpenPicFile(name);
-  if (!IOError) ViewGraph();
-  ClosePicFile();
+  if (HasGraphRanges()) {
+    OpenPicFile(name);
+    if (!IOError) ViewGraph();
+    ClosePicFile();
+  } else {
+    // A refused graph makes no file, so an earlier file of its name stays as it was.
+    ViewGraph();
+    IOError = true;
+  }
   DrawDevice = keptDevice;
 }
 

@@ -12,7 +12,8 @@ void DrawGraph();
 void ViewGraph();
 
 // Draws CurrentGraph into the PIC file named after name (at most 240 characters) in the
-// data directory. Afterwards IOError tells whether the file was written.
+// data directory. Afterwards IOError tells whether the file was written; a graph refused
+// with "Define x-y ranges" writes no file and leaves an earlier one untouched.
 void CreateGraphFile(const std::string& name);
 
 // What "Pic" does for one marked entry of the graph table: the entry's GraphDef into

@@ -59,6 +59,9 @@ constexpr int LastMinorTick = 10;
 constexpr int DecadeShift = 10;        // keeps the truncation of small logarithms a floor
 constexpr int MaxDecadeExponent = 40;  // beyond the 6-byte real's range either way
 const double CategoryStart = NearestReal48(1.5);  // centre of the first category
+// Repeated subtraction of the step leaves a residue such as 1.16E-10 where the axis meets
+// 0; a value this small beside the step is that 0.
+constexpr double ZeroResidueFraction = 1E-6;
 
 uint8_t Setting(int offset) { return GraphByte(CurrentGraph, offset); }
 
@@ -81,6 +84,20 @@ double AxisStep(double span, int n, bool logarithmic) {
   return step;
 }
 
+// The value a linear axis shows for v: 0 for a residue of the step arithmetic.
+double AxisValue(double v, double step, bool logarithmic) {
+  if (!logarithmic && std::fabs(v) < std::fabs(step) * ZeroResidueFraction) return 0;
+  return v;
+}
+
+// A linear axis whose span is 0 would map every value to one edge and pile all its labels
+// on one tick; it gets a span of 1 upwards from its minimum instead.
+void WidenFlatAxis(double min, double& max, double& span) {
+  if (span != 0) return;
+  max = NearestReal48(min + 1);
+  span = NearestReal48(max - min);
+}
+
 void ComputeXScale() {
   XMax = GraphLimit(CurrentGraph, graph_offset::XHigh);
   XMin = GraphLimit(CurrentGraph, graph_offset::XLow);
@@ -97,6 +114,7 @@ void ComputeXScale() {
     XMin = stats.Smallest;
   }
   XSpan = NearestReal48(XMax - XMin);
+  if (!(XLog && IsNumericX)) WidenFlatAxis(XMin, XMax, XSpan);
   if (XLog && IsNumericX) {
     XMax = DecadeFloor(10 * XMax);
     XMin = DecadeFloor(XMin);
@@ -137,6 +155,7 @@ void ComputeYScale() {
     if (IsStacked) YMax = sumOfMaxima;
   }
   YSpan = NearestReal48(YMax - YMin);
+  if (!YLog) WidenFlatAxis(YMin, YMax, YSpan);
   if (YLog && !IsPie) {
     YMax = DecadeFloor(10 * YMax);
     YMin = DecadeFloor(YMin);
@@ -279,9 +298,10 @@ void DrawYAxis() {
   double v = YMax;
   for (int j = 0; j <= n; ++j) {
     if (IOError) break;
-    PlotPoint p = WorldToPlot(XMin, v);
+    double shown = AxisValue(v, step, YLog);
+    PlotPoint p = WorldToPlot(XMin, shown);
     int16_t y = static_cast<int16_t>(PlotTop + p.Y);
-    std::string label = FormatValue(v, YLabelWidth, Setting(graph_offset::YFormat));
+    std::string label = FormatValue(shown, YLabelWidth, Setting(graph_offset::YFormat));
     int length = static_cast<int>(label.size());
     DrawLabel(label, PlotLeft - (length - 1) * CharWidth, y - CharHeight / 2);
     MarkYTick(y);
@@ -316,11 +336,12 @@ void DrawXAxis() {
   int16_t t = static_cast<int16_t>(CharWidth / 2);
   for (int j = 0; j <= n; ++j) {
     if (IOError) break;
-    PlotPoint p = WorldToPlot(v, YMin);
+    double shown = AxisValue(v, step, XLog && IsNumericX);
+    PlotPoint p = WorldToPlot(shown, YMin);
     int16_t x = static_cast<int16_t>(PlotLeft + p.X);
     MarkXTick(x);
     if (IsNumericX) {
-      std::string label = FormatValue(v, XLabelWidth, Setting(graph_offset::XFormat));
+      std::string label = FormatValue(shown, XLabelWidth, Setting(graph_offset::XFormat));
       int length = static_cast<int>(label.size());
       DrawLabel(label, x - length * t, PlotBottom + (CharHeight / 2) / 2);
     }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pc/dos.h"
 #include "util/real48.h"
 
 bool IOError = false;
@@ -96,8 +95,6 @@ void ResetTextHelpers() {
   IOError = false;
   SpaceFill.assign(MaxTextLength, ' ');
 }
-
-void CheckIO() { IOError = pc::TakeIOResult() != 0; }
 
 std::string CutText(const std::string& s, std::size_t max) {
   return s.size() > max ? s.substr(0, max) : s;

@@ -7,14 +7,11 @@
 // Every text of the program is a byte string (code page 437) of at most this length.
 constexpr std::size_t MaxTextLength = 240;
 
-extern bool IOError;            // true when the last checked operation failed
+extern bool IOError;            // true when the last checked operation failed (CheckIO: pc/check_io.h)
 extern std::string SpaceFill;   // 240 blanks, built at start-up; padding comes from here
 
 // IOError false and SpaceFill full of blanks again (tests).
 void ResetTextHelpers();
-
-// IOError := the pending I/O result of the run-time reported an error (reading resets it).
-void CheckIO();
 
 // s cut to at most max characters.
 std::string CutText(const std::string& s, std::size_t max = MaxTextLength);

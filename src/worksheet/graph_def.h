@@ -46,6 +46,7 @@ struct GraphDef {
 
 struct NamedGraph {
   std::string Name;                  // at most 12 characters
+  std::string StoredName;            // as the worksheet stores it, at most 15 characters
   GraphDef* Definition = nullptr;    // on the heap, above HeapMark
 };
 

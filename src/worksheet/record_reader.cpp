@@ -2,8 +2,11 @@
 #include "worksheet/record_reader.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cmath>
 #include <cstring>
 
+#include "pc/check_io.h"
 #include "pc/dos.h"
 #include "pc/heap.h"
 #include "state/settings.h"
@@ -44,8 +47,13 @@ constexpr uint16_t LabelRecord = 15;
 constexpr uint16_t FormulaRecord = 16;
 constexpr uint16_t GraphRecord = 45;
 constexpr uint16_t NamedGraphRecord = 46;
+// Works for DOS saved its spreadsheets as WKS files too, beginning with this record in
+// place of the BOF; their cell records are laid out differently.
+constexpr uint16_t WorksFirstRecord = 0x00FF;
+constexpr const char* WorksRefusal = "Not a 1-2-3 worksheet (a Works spreadsheet)";
 
 // Record body sizes.
+constexpr int OpcodeBytes = 2;
 constexpr int BofBytes = 2;
 constexpr int CellHeaderBytes = 5;
 constexpr int IntegerBytes = 2;
@@ -82,11 +90,20 @@ struct ReaderState {
   int16_t PendingRow = 0;                // row as the record holds it
   double PendingValue = 0.0;             // its Real48 value
   bool PendingNumeric = true;            // false for a value no Real48 can hold
+  bool PendingNotANumber = false;        // the value is a NaN
   std::string PendingLabel;              // its label text, at most 240 characters
   uint8_t Scratch[ScratchBytes];         // skipped bytes go here
 };
 
 ReaderState Reader;
+
+// The cells of the last load whose stored value is not a number, one bit per address.
+constexpr std::size_t SheetColumns = MaxColumn + 1;
+std::bitset<SheetRows * SheetColumns> NotANumberCells;
+
+std::size_t CellBit(int16_t row, int16_t column) {
+  return static_cast<std::size_t>(row) * SheetColumns + static_cast<std::size_t>(column);
+}
 
 uint16_t Word(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
 
@@ -162,6 +179,9 @@ void ReadPendingDouble() {
   uint8_t b[DoubleBytes];
   ReadBody(DoubleBytes, b);
   Reader.PendingNumeric = !IsBeyondReal48(b);
+  double raw;
+  std::memcpy(&raw, b, sizeof raw);
+  Reader.PendingNotANumber = std::isnan(raw);
   DoubleToReal48(b);
   Real48 r;
   std::memcpy(r.Bytes.data(), b, r.Bytes.size());
@@ -195,6 +215,8 @@ void StoreCell(CellKind kind) {
   if (kind == CellKind::Label) SetCellText(cell->LabelText, Reader.PendingLabel);
   cell->CellValue = Reader.PendingValue;
   cell->CellFormat = Reader.PendingFormat;
+  bool notANumber = kind == CellKind::Number && Reader.PendingNotANumber;
+  NotANumberCells[CellBit(Reader.PendingRow, Reader.PendingColumn)] = notANumber;
 }
 
 void ReadBlank() {
@@ -285,11 +307,12 @@ void ReadGraphDef(GraphDef& g) {
   IOError = false;
 }
 
+// The name as the field stores it; the program keeps its first 12 characters.
 std::string ReadGraphName() {
   uint8_t field[NameFieldBytes];
   ReadBody(NameFieldBytes, field);
   const uint8_t* end = std::find(field, field + NameScanBytes, 0);
-  return CutText(std::string(reinterpret_cast<const char*>(field), end - field), KeptNameLength);
+  return std::string(reinterpret_cast<const char*>(field), end - field);
 }
 
 // A named graph starts from CurrentGraph's settings, as the file's current graph leaves
@@ -305,7 +328,8 @@ void ReadNamedGraph() {
   GraphDef saved = CurrentGraph;
   if (NamedGraphCount < MaxNamedGraphs) ++NamedGraphCount;
   NamedGraph& entry = NamedGraphTable[NamedGraphCount];
-  entry.Name = ReadGraphName();
+  entry.StoredName = ReadGraphName();
+  entry.Name = CutText(entry.StoredName, KeptNameLength);
   ReadGraphDef(CurrentGraph);
   *definition = CurrentGraph;
   entry.Definition = definition;
@@ -386,9 +410,29 @@ bool OpenWorksheetFile() {
   return !IOError;
 }
 
+// Peeks at the first opcode through a handle of its own, so the reading starts at byte 0.
+bool IsWorksSpreadsheet() {
+  int handle = pc::DosOpen(WorksheetPath);
+  uint8_t first[OpcodeBytes] = {};
+  int32_t got = handle >= 0 ? pc::DosRead(handle, first, OpcodeBytes) : 0;
+  if (handle >= 0) pc::DosClose(handle);
+  pc::TakeIOResult();  // a failing peek is left to the reading, which checks every read
+  return got == OpcodeBytes && Word(first) == WorksFirstRecord;
+}
+
+// The load stops before anything is forgotten: the previous worksheet stays in memory.
+void RefuseWorksheet(const char* problem, const std::string& message) {
+  NoteProblem(problem);
+  ErrorBox(message);
+  // The caller sees the failure, as closing an unopened file would report it.
+  IOError = true;
+  ClearPromptLines();
+}
+
 void ForgetPreviousWorksheet() {
   std::string name = CutText(WorksheetName, KeptNameLength);
   ResetWorksheet();
+  NotANumberCells.reset();
   WorksheetName = name;
 }
 
@@ -418,17 +462,26 @@ void StartReading() {
 void ResetRecordReader() {
   LoadCounter = 0;
   LoadProblem.clear();
+  NotANumberCells.reset();
+}
+
+bool IsNotANumberCell(int16_t row, int16_t column) {
+  if (!IsValidCellAddress(row, column)) return false;
+  return NotANumberCells[CellBit(row, column)];
 }
 
 void ReadWorksheet() {
   if (LastKey == EscKey) return;
   LoadProblem.clear();
   if (!OpenWorksheetFile()) {
-    NoteProblem(ProblemOpenFailed);
-    ErrorBox(LastErrorText);
-    // The load failed: the caller sees it, as closing the unopened file would report.
-    IOError = true;
-    ClearPromptLines();
+    RefuseWorksheet(ProblemOpenFailed, LastErrorText);
+    return;
+  }
+  if (IsWorksSpreadsheet()) {
+    pc::DosClose(Reader.Handle);
+    Reader.Handle = -1;
+    pc::TakeIOResult();
+    RefuseWorksheet(ProblemWorksSpreadsheet, WorksRefusal);
     return;
   }
   ForgetPreviousWorksheet();

@@ -13,6 +13,11 @@ void ResetRecordReader();
 // Reads the file named by WorksheetPath (see the reader's preconditions).
 void ReadWorksheet();
 
+// True when the last load stored the cell at row, column from a NUMBER or FORMULA record
+// whose value is not a number (a formula's ERR or NA): the cell is kept as not numeric, and
+// this tells it from a blank.
+bool IsNotANumberCell(int16_t row, int16_t column);
+
 // Converts 8 IEEE double bytes in place; afterwards the first 6 bytes hold the Real48.
 // Magnitudes beyond the Real48 range and infinities give the largest Real48 of their sign;
 // NaN and magnitudes below the range give 0.
@@ -28,4 +33,5 @@ inline constexpr const char* ProblemNoEofRecord = "the file ends without its end
 inline constexpr const char* ProblemCutRecord = "the file ends inside a record";
 inline constexpr const char* ProblemBadLength = "a record length is out of range";
 inline constexpr const char* ProblemReadFailed = "the file cannot be read";
+inline constexpr const char* ProblemWorksSpreadsheet = "a Works spreadsheet, not a 1-2-3 worksheet";
 inline constexpr const char* ProblemOutOfMemory = "out of memory: the worksheet is only partly loaded";

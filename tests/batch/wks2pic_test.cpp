@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -126,32 +127,31 @@ TEST(Wks2Pic, DefaultRunWritesMainAndEveryNamedGraph) {
   }
 }
 
-TEST(Wks2Pic, GraphWithoutRangesIsReportedAndTheOthersAreStillWritten) {
+TEST(Wks2Pic, GraphWithoutAnyRangeIsSkippedWithANote) {
   std::string path = WriteSheet("no_ranges", SalesSheet());
   std::string dir = Folder(path);
 
   RunResult run = RunCommand({path});
 
-  EXPECT_EQ(run.ExitCode, batch::ExitGraphFailed);
-  EXPECT_EQ(run.Err, "wks2pic: " + path + ": graph EMPTY: Define x-y ranges (" + dir +
-                         "/EMPTY.PIC holds no drawing)\n");
+  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten);
+  EXPECT_EQ(run.Err, "wks2pic: " + path + ": graph EMPTY: defines no range; skipped\n");
   EXPECT_EQ(run.Out, dir + "/MAIN.PIC\n" + dir + "/TREND.PIC\n" + dir + "/QUARTERL.PIC\n");
 }
 
-TEST(Wks2Pic, ListPrintsTheGraphTableAndWritesNothing) {
-  WksBuilder sheet = SalesSheet();
-  std::string path = WriteSheet("list", sheet);
+TEST(Wks2Pic, AGraphWithRangesThatIsRefusedWritesNothingAndFails) {
+  GraphSpec xOnly;
+  xOnly.X = "A1..A3";
+  WksBuilder withRefused;
+  withRefused.Bof().Label("A1", "'Jan").Number("B1", 1).Graph(BarGraph()).NamedGraph("XONLY", xOnly).Eof();
+  std::string path = WriteSheet("refused", withRefused);
+  std::string dir = Folder(path);
 
-  RunResult run = RunCommand({path, "--list"});
+  RunResult run = RunCommand({path});
 
-  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
-  EXPECT_EQ(run.Out,
-            "Entry  Name         Type   Ranges         PIC file\n"
-            "    0  MAIN         Bar    X A . . . . .  MAIN.PIC\n"
-            "    1  TREND        Xy     X A B . . . .  TREND.PIC\n"
-            "    2  QUARTERLY    Pie    X A . . . . .  QUARTERL.PIC\n"
-            "    3  EMPTY        Line   . . . . . . .  EMPTY.PIC\n");
-  EXPECT_EQ(FilesIn(Folder(path)), std::vector<std::string>{"SALES.WKS"});
+  EXPECT_EQ(run.ExitCode, batch::ExitGraphFailed);
+  EXPECT_EQ(run.Err, "wks2pic: " + path + ": graph XONLY: Define x-y ranges (" + dir +
+                         "/XONLY.PIC not written)\n");
+  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"MAIN.PIC", "SALES.WKS"}));
 }
 
 TEST(Wks2Pic, GraphOptionWritesOnlyTheNamedGraphsInTableOrder) {
@@ -191,6 +191,75 @@ TEST(Wks2Pic, GraphOptionWritesOnlyTheNamedGraphsInTableOrder) {
   }
 }
 
+// Names longer than the program's 12 characters, and names whose first 8 characters end in a
+// blank, which DOS drops from the file name.
+WksBuilder LongNamesSheet() {
+  WksBuilder sheet;
+  sheet.Bof()
+      .Label("A1", "'Jan")
+      .Number("B1", 10)
+      .Integer("C1", 4)
+      .Graph(BarGraph())
+      .NamedGraph("QUARTERLY SALES", LineGraph())
+      .NamedGraph("LABELED DATA", BarGraph())
+      .NamedGraph("BAR--1 RESULTS", BarGraph())
+      .Eof();
+  return sheet;
+}
+
+// The 12-character names beside the stored ones, and the file names as the disk holds them.
+TEST(Wks2Pic, ListPrintsTheGraphTableAndWritesNothing) {
+  struct TestCase {
+    const char* Name;
+    WksBuilder Sheet;
+    std::string Out;
+  };
+  const TestCase cases[] = {
+      {"sales", SalesSheet(),
+       "Entry  Name         Type   Ranges         PIC file      Stored name\n"
+       "    0  MAIN         Bar    X A . . . . .  MAIN.PIC\n"
+       "    1  TREND        Xy     X A B . . . .  TREND.PIC     \"TREND\"\n"
+       "    2  QUARTERLY    Pie    X A . . . . .  QUARTERL.PIC  \"QUARTERLY\"\n"
+       "    3  EMPTY        Line   . . . . . . .  EMPTY.PIC     \"EMPTY\"\n"},
+      {"long names", LongNamesSheet(),
+       "Entry  Name         Type   Ranges         PIC file      Stored name\n"
+       "    0  MAIN         Bar    X A . . . . .  MAIN.PIC\n"
+       "    1  QUARTERLY SA Xy     X A B . . . .  QUARTERL.PIC  \"QUARTERLY SALES\"\n"
+       "    2  LABELED DATA Bar    X A . . . . .  LABELED.PIC   \"LABELED DATA\"\n"
+       "    3  BAR--1 RESUL Bar    X A . . . . .  BAR--1 R.PIC  \"BAR--1 RESULTS\"\n"},
+  };
+  int n = 0;
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string path = WriteSheet("list_" + std::to_string(n++), c.Sheet);
+    RunResult run = RunCommand({path, "--list"});
+    EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_EQ(FilesIn(Folder(path)), std::vector<std::string>{"SALES.WKS"});
+  }
+}
+
+TEST(Wks2Pic, GraphTakesTheStoredNameOrItsTwelveCharacterForm) {
+  struct TestCase {
+    std::string Graph;
+    std::string Written;
+  };
+  const TestCase cases[] = {
+      {"QUARTERLY SALES", "QUARTERL.PIC"}, {"quarterly sa", "QUARTERL.PIC"},
+      {"LabeledData", "LABELED.PIC"},      {"BAR--1 RESULTS", "BAR--1 R.PIC"},
+      {"BAR--1 RESUL", "BAR--1 R.PIC"},
+  };
+  int n = 0;
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Graph);
+    std::string path = WriteSheet("long_names_" + std::to_string(n++), LongNamesSheet());
+    RunResult run = RunCommand({path, "--graph", c.Graph});
+    EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+    EXPECT_EQ(run.Out, Folder(path) + "/" + c.Written + "\n");
+    EXPECT_EQ(FilesIn(Folder(path)), (std::vector<std::string>{c.Written, "SALES.WKS"}));
+  }
+}
+
 TEST(Wks2Pic, CellsPrintsTheLoadedCellsAsCsv) {
   WksBuilder sheet;
   sheet.Bof()
@@ -202,6 +271,10 @@ TEST(Wks2Pic, CellsPrintsTheLoadedCellsAsCsv) {
       .Formula("A3", 1234.75)
       .Blank("B3")
       .Label("C3", "' padded ")
+      .Formula("A4", std::nan(""))  // a formula's ERR or NA
+      .Blank("A4")                  // a later record for the same cell replaces it
+      .Formula("B4", std::nan(""))
+      .Number("C4", std::nan(""))
       .Eof();
   std::string path = WriteSheet("cells", sheet);
 
@@ -218,7 +291,10 @@ TEST(Wks2Pic, CellsPrintsTheLoadedCellsAsCsv) {
             "C2,integer,-1\n"
             "A3,number,1234.75\n"
             "B3,blank,\n"
-            "C3,label,\"' padded \"\n");
+            "C3,label,\"' padded \"\n"
+            "A4,blank,\n"
+            "B4,number,nan\n"
+            "C4,number,nan\n");
 }
 
 TEST(Wks2Pic, ADamagedWorksheetIsNamedAndItsGraphsDrawnFromWhatWasRead) {
@@ -249,6 +325,9 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
   ASSERT_TRUE(cut.WriteTo(dir + "/CUT.WKS"));
   fs::create_directories(dir + "/FOLDER.WKS");
   ASSERT_EQ(mkfifo((dir + "/PIPE.WKS").c_str(), 0600), 0);
+  WksBuilder works;
+  works.Raw(0x00FF, {0x04, 0x04}).Number("A1", 1).Eof();
+  ASSERT_TRUE(works.WriteTo(dir + "/WORKS.WKS"));
   struct TestCase {
     std::string File;
     std::vector<std::string> Extra;
@@ -259,6 +338,8 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
       {"FOLDER.WKS", {}, ": cannot open the worksheet: it is a folder\n"},
       {"PIPE.WKS", {}, ": cannot open the worksheet: not a regular file\n"},
       {"CUT.WKS", {"--list"}, ": damaged worksheet: the file ends inside a record\n"},
+      {"WORKS.WKS", {}, ": Not a 1-2-3 worksheet (a Works spreadsheet)\n"},
+      {"WORKS.WKS", {"--cells"}, ": Not a 1-2-3 worksheet (a Works spreadsheet)\n"},
   };
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.File);
@@ -267,7 +348,8 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
     RunResult run = RunCommand(args);
     EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
     EXPECT_EQ(run.Err, "wks2pic: " + dir + "/" + c.File + c.Err);
-    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"CUT.WKS", "FOLDER.WKS", "PIPE.WKS"}));
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"CUT.WKS", "FOLDER.WKS", "PIPE.WKS",
+                                                      "WORKS.WKS"}));
   }
 }
 
@@ -321,7 +403,7 @@ TEST(Wks2Pic, PicBytesEqualThoseOfTheInteractivePath) {
   WksBuilder sheet = SalesSheet();
   std::string path = WriteSheet("same_bytes", sheet);
   RunResult run = RunCommand({path});
-  ASSERT_EQ(run.ExitCode, batch::ExitGraphFailed) << run.Err;  // EMPTY is refused
+  ASSERT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;  // EMPTY defines nothing: skipped
 
   struct TestCase {
     int Entry;

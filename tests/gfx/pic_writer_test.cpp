@@ -169,6 +169,9 @@ TEST_F(PicWriterTest, FileNamesFromGraphNames) {
       {"SALES.GRF", "SALES.GRF"},
       {"A.B.C", "A.B.C"},
       {"Q1 2", "Q1 2.PIC"},
+      // DOS drops the padding blanks when it creates the file (LABELED.PIC).
+      {"LABELED DATA", "LABELED .PIC"},
+      {"        ", "_.PIC"},
       // Names a hostile worksheet could use to leave the data directory or name a device.
       {"..\\EVIL", "___EVIL"},
       {"../../x.y", "______x.y"},

@@ -200,6 +200,8 @@ TEST_F(Dos, CreateRefusesDevicesOddNamesAndMissingDirectories) {
       {"...", pc::DosPathNotFound},         {"A*B.PIC", pc::DosPathNotFound},
       {"SUB\\X:Y.PIC", pc::DosPathNotFound}, {"BAD\x01.PIC", pc::DosPathNotFound},
       {"..\\..\\...\\X.PIC", pc::DosPathNotFound}, {"", pc::DosAccessDenied},
+      {"        .PIC", pc::DosPathNotFound},  {"SUB\\   ", pc::DosPathNotFound},
+      {"CON     .PIC", pc::DosAccessDenied},
   };
   const std::size_t entriesBefore =
       static_cast<std::size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
@@ -214,6 +216,33 @@ TEST_F(Dos, CreateRefusesDevicesOddNamesAndMissingDirectories) {
   const int com5 = pc::DosCreate("COM5.PIC");  // not a device
   EXPECT_GE(com5, 0);
   pc::DosClose(com5);
+}
+
+// A DOS disk pads the name to 8 and the extension to 3 characters; the padding is no part
+// of the name, blanks inside it are.
+TEST_F(Dos, PaddingBlanksAreNoPartOfAName) {
+  struct TestCase {
+    const char* DosName;
+    const char* HostName;
+  };
+  const TestCase cases[] = {
+      {"LABELED .PIC", "LABELED.PIC"}, {"MAIN    .PIC", "MAIN.PIC"},
+      {"BAR--1 R.PIC", "BAR--1 R.PIC"}, {"Q1 2.PIC", "Q1 2.PIC"},
+      {"NOEXT   ", "NOEXT"},             {"EXT.P  ", "EXT.P"},
+      {"BLANKEXT.   ", "BLANKEXT"},      {" LEAD.PIC", " LEAD.PIC"},
+      {"SUB     \\INNER   .WKS", "Sub/inner.wks"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.DosName);
+    EXPECT_EQ(pc::DosPathToHost(c.DosName), Dir + "/" + c.HostName);
+  }
+  const int handle = pc::DosCreate("LABELED .PIC");
+  ASSERT_GE(handle, 0);
+  pc::DosClose(handle);
+  EXPECT_TRUE(fs::exists(Dir + "/LABELED.PIC"));
+  const std::vector<Found> listed = FindAll("LABELED.*", 0);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].Name, "LABELED.PIC") << "the file picker sees the same name";
 }
 
 TEST_F(Dos, NamesBeyondAsciiAreUtf8OnTheHost) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -207,16 +209,45 @@ TEST(ViewGraph, RefusalsShowTheirMessageAndDrawNothing) {
   }
 }
 
-TEST(CreateGraphFile, GraphWithoutRangesLeavesOnlyTheFileFrame) {
+// A refused graph writes nothing: the earlier file of its name stays byte for byte, and no
+// temporary file is left beside it.
+TEST(CreateGraphFile, RefusedGraphLeavesAnEarlierFileUntouched) {
+  struct TestCase {
+    const char* Name;
+    GraphSpec Graph;
+  };
+  GraphSpec noSeries;
+  noSeries.X = ColumnRange('A', 1, 1);
+  GraphSpec noX;
+  noX.Series[0] = ColumnRange('B', 1, 1);
+  const TestCase cases[] = {{"no ranges", GraphSpec{}}, {"no series", noSeries}, {"no X", noX}};
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    host::ScriptedHost host;
+    host.PushText("\x1b");
+    std::string folder = LoadWorksheetForTest(GraphSheet(c.Graph, {1}, {{1}}), &host);
+    const std::string earlier = "an earlier picture";
+    std::ofstream(folder + "/MAIN.PIC", std::ios::binary) << earlier;
+    EXPECT_EQ(pc::RunProgram([] { CreateGraphFile("MAIN"); }), 0);
+    EXPECT_TRUE(ShowedPrompt(host, "*** Define x-y ranges ***"));
+    EXPECT_TRUE(IOError) << "no file was written";
+    EXPECT_EQ(DrawDevice, NoDevice) << "device put back";
+    std::vector<uint8_t> bytes = ReadHostFileBytes(folder + "/MAIN.PIC");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              2) << "the worksheet and MAIN.PIC only";
+  }
+}
+
+TEST(CreateGraphFile, RefusedGraphMakesNoFile) {
   host::ScriptedHost host;
   host.PushText("\x1b");
   LoadWorksheetForTest(GraphSheet(GraphSpec{}, {1}, {{1}}), &host);
-  std::vector<uint8_t> bytes;
-  EXPECT_EQ(pc::RunProgram([&] { bytes = WriteMainPic(); }), 0);
-  EXPECT_TRUE(ShowedPrompt(host, "*** Define x-y ranges ***"));
-  EXPECT_EQ(HexText(bytes), HexText(Concat(HexBytes(FileStart), {0x60})));
-  EXPECT_FALSE(IOError);
-  EXPECT_EQ(DrawDevice, NoDevice) << "device put back";
+  EXPECT_EQ(pc::RunProgram([] { CreateGraphFile("MAIN"); }), 0);
+  bool found = true;
+  ReadDosFileBytes(DataDirectory + "MAIN.PIC", &found);
+  EXPECT_FALSE(found);
 }
 
 TEST(ViewGraph, ScreenPreviewWaitsForAKeyThenReturnsToText) {

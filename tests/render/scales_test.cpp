@@ -70,6 +70,15 @@ GraphSpec With(GraphSpec g, uint8_t scaleFlags) {
   return g;
 }
 
+// Axis labels in the general format (0x7F is not replaced by fixed decimals as 0x71 is),
+// which shows a residue of the step arithmetic as it is.
+constexpr uint8_t GeneralLabels = 0x7F;
+
+GraphSpec InGeneralFormat(GraphSpec g) {
+  g.XFormat = g.YFormat = GeneralLabels;
+  return g;
+}
+
 const std::vector<double> OneToTen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 const std::vector<double> ThreeToEight = {3, 4, 5, 6, 7, 8, 3, 4, 5, 6};
 const Labels DefaultX = {"1.0", "2.8", "4.6", "6.4", "8.2", "10.0"};
@@ -92,8 +101,25 @@ std::vector<ScaleCase> ScaleCases() {
        DefaultY, {"0.0", "4.0", "8.0", "12.0", "16.0", "20.0"}},
       {"mirrored manual Y", GraphOver(0, 10, {10}).ManualY(10, 0), OneToTen, {ThreeToEight}, 1, 10,
        10, 0, {"0.00", "2.00", "4.00", "6.00", "8.00", "10.00"}, DefaultX},
-      {"span 0", GraphOver(0, 3, {3}), {1, 2, 3}, {{5, 5, 5}}, 1, 3, 5, 5,
-       {"5.00", "4.00", "3.00", "2.00", "1.00", "0.00"}, {"1.0", "1.4", "1.8", "2.2", "2.6", "3.0"}},
+      // A flat axis spans 1 upwards from its minimum, so every label has its own tick.
+      {"flat Y", GraphOver(0, 3, {3}), {1, 2, 3}, {{5, 5, 5}}, 1, 3, 5, 6,
+       {"6.00", "5.80", "5.60", "5.40", "5.20", "5.00"}, {"1.0", "1.4", "1.8", "2.2", "2.6", "3.0"}},
+      {"flat X", GraphOver(0, 3, {3}), {2, 2, 2}, {{3, 4, 8}}, 2, 3, 3, 8,
+       {"8.00", "7.00", "6.00", "5.00", "4.00", "3.00"}, {"2.0", "2.2", "2.4", "2.6", "2.8", "3.0"}},
+      {"X cells all labels", GraphOver(0, 3, {3}), {}, {{3, 4, 8}}, 0, 1, 3, 8,
+       {"8.00", "7.00", "6.00", "5.00", "4.00", "3.00"}, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+      {"equal manual Y limits", GraphOver(0, 3, {3}).ManualY(4, 4), {1, 2, 3}, {{3, 4, 8}}, 1, 3,
+       4, 5, {"5.00", "4.80", "4.60", "4.40", "4.20", "4.00"},
+       {"1.0", "1.4", "1.8", "2.2", "2.6", "3.0"}},
+      {"flat bar graph at 0", GraphOver(1, 3, {3}), {1, 2, 3}, {{0, 0, 0}}, 1, 4, 0, 1,
+       {"1.00", "0.80", "0.60", "0.40", "0.20", "0.00"}, {}},
+      // Repeated steps leave 4.5E-13, 1.4E-12 or 9.1E-13 where 0 belongs.
+      {"residue above 0 on Y", InGeneralFormat(GraphOver(1, 3, {3})), {1, 2, 3}, {{1, 0.5, 0.3}},
+       1, 4, 0, 1, {"1", "0.8", "0.6", "0.4", "0.2", "0"}, {}},
+      {"a larger residue on Y", InGeneralFormat(GraphOver(1, 3, {3})), {1, 2, 3}, {{0.9, 0.5, 0.3}},
+       1, 4, 0, 0.9, {"0.9", "0.72", "0.54", "0.36", "0.18", "0"}, {}},
+      {"residue on X", InGeneralFormat(GraphOver(0, 3, {3})), {-0.6, 0, 0.9}, {{2, 3, 7}}, -0.6,
+       0.9, 2, 7, {"7", "6", "5", "4", "3", "2"}, {"-0.6", "-0.3", "0", "0.3", "0.6", "0.9"}},
       {"log X over 3..350", With(GraphOver(0, 3, {3}), 0x80), {3, 30, 350}, {{3, 4, 5}}, 1, 1000, 3,
        5, {"5.00", "4.60", "4.20", "3.80", "3.40", "3.00"}, {"1.0", "10.0", "100.0", "1000.0"}},
       {"log Y over 3..80", With(GraphOver(0, 3, {3}), 0x40), {1, 2, 3}, {{3, 40, 80}}, 1, 3, 1, 100,
@@ -108,10 +134,12 @@ TEST(ComputeScales, ScaleLimitsAndAxisLabels) {
     SCOPED_TRACE(c.Name);
     std::vector<PicRecord> records =
         ReadPicRecords(DrawSheetToPic(GraphSheet(c.Graph, c.X, c.Series)));
-    EXPECT_DOUBLE_EQ(XMin, c.XMin);
-    EXPECT_DOUBLE_EQ(XMax, c.XMax);
-    EXPECT_DOUBLE_EQ(YMin, c.YMin);
-    EXPECT_DOUBLE_EQ(YMax, c.YMax);
+    // Cells are read into 6-byte reals, so 0.9 is held as 0.89999999999964.
+    constexpr double Real48Precision = 1E-11;
+    EXPECT_NEAR(XMin, c.XMin, Real48Precision);
+    EXPECT_NEAR(XMax, c.XMax, Real48Precision);
+    EXPECT_NEAR(YMin, c.YMin, Real48Precision);
+    EXPECT_NEAR(YMax, c.YMax, Real48Precision);
     EXPECT_EQ(YLabels(records), c.YLabels);
     EXPECT_EQ(XLabels(records), c.XLabels);
   }
@@ -126,7 +154,7 @@ TEST(ComputeScales, FactorsFollowTheSpan) {
   };
   const Case cases[] = {
       {"span 5 over 1850 units", GraphOver(0, 3, {3}), {3, 8, 5}, 1850.0 / 5},
-      {"span 0 gives factor 0", GraphOver(0, 3, {3}), {5, 5, 5}, 0},
+      {"a flat span of 0 is widened to 1", GraphOver(0, 3, {3}), {5, 5, 5}, 1850},
       {"mirrored scale gives a negative factor", GraphOver(0, 3, {3}).ManualY(10, 0), {3, 8, 5},
        -185},
   };

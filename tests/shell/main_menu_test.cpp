@@ -61,6 +61,8 @@ TEST_F(MainMenuRun, ViewAndPicBeforeAnyRetrieveRefuseTheDefaultGraph) {
   EXPECT_EQ(RunToExit(), 0);
   EXPECT_TRUE(EverShown("*** Define x-y ranges ***, Press [ESC] to Continue"));
   EXPECT_TRUE(EverShown("None"));
+  // A refused graph leaves no empty PIC file behind.
+  EXPECT_FALSE(std::filesystem::exists(HostPath("MAIN.PIC")));
 }
 
 TEST_F(MainMenuRun, PicWritesTheMarkedEntriesInTableOrderAsWks2picDoes) {

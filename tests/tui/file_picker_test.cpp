@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "pc/check_io.h"
 #include "pc/dos.h"
 #include "support/screen_text.h"
 #include "support/test_paths.h"

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "pc/dos.h"
-#include "pc/machine.h"
 #include "util/real48.h"
 
 namespace {
@@ -180,16 +178,6 @@ TEST(TextHelpers, SmallTextAndIntegerHelpers) {
   s = " a  b ";
   RemoveBlanks(s);
   EXPECT_EQ(s, "ab");
-}
-
-TEST(TextHelpers, CheckIOTakesTheResultOfTheLastFailure) {
-  pc::Reset(pc::Config{});
-  ResetTextHelpers();
-  EXPECT_EQ(pc::DosOpen("NOSUCH.WKS"), -1);
-  CheckIO();
-  EXPECT_TRUE(IOError);
-  CheckIO();  // the result was taken: the next check sees no failure
-  EXPECT_FALSE(IOError);
 }
 
 }  // namespace

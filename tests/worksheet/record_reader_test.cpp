@@ -302,33 +302,72 @@ TEST_F(RecordReaderTest, The51stNamedGraphReplacesThe50th) {
   EXPECT_EQ(FindCell(0, 0)->CellValue, 5) << "reading goes on";
 }
 
-TEST_F(RecordReaderTest, AnUnopenableFileShowsDiskErrorAndKeepsTheWorksheet) {
-  EscapeHost host;
-  GraphSpec g;
-  g.X = "A1..A2";
-  WksBuilder sheet;
-  sheet.Bof().Number("A1", 11).Graph(g).NamedGraph("KEEP", g).Eof();
-  LoadWorksheetForTest(sheet, &host, "FIRST.WKS");
-  ASSERT_EQ(NamedGraphCount, 1);
-  host.Screens.clear();
+// A load refused before anything is forgotten keeps the previous worksheet: a file that
+// cannot be opened, and a Works for DOS spreadsheet, which begins with record 00FFh and
+// whose cells would land in the wrong places if read as 1-2-3 records.
+TEST_F(RecordReaderTest, ARefusedLoadShowsWhyAndKeepsTheWorksheet) {
+  struct TestCase {
+    const char* File;
+    const char* Message;
+    const char* Problem;
+  };
+  const TestCase cases[] = {
+      {"MISSING.WKS", "*** Disk Error ***", ProblemOpenFailed},
+      {"WORKS.WKS", "*** Not a 1-2-3 worksheet (a Works spreadsheet) ***",
+       ProblemWorksSpreadsheet},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    EscapeHost host;
+    GraphSpec g;
+    g.X = "A1..A2";
+    WksBuilder sheet;
+    sheet.Bof().Number("A1", 11).Graph(g).NamedGraph("KEEP", g).Eof();
+    LoadWorksheetForTest(sheet, &host, "FIRST.WKS");
+    ASSERT_EQ(NamedGraphCount, 1);
+    host.Screens.clear();
+    WksBuilder works;
+    works.Raw(0x00FF, {0x04, 0x04}).Label("B1", "'Text").Number("B2", 7).Eof();
+    ASSERT_TRUE(works.WriteTo(pc::CurrentConfig().CurrentDirectory + "/WORKS.WKS"));
 
-  WorksheetName = "MISSING.WKS";
-  WorksheetPath = DataDirectory + WorksheetName;
-  LastErrorText = "Disk Error";
-  LastKey = 0;
-  ReadWorksheet();
+    WorksheetName = c.File;
+    WorksheetPath = DataDirectory + WorksheetName;
+    LastErrorText = "Disk Error";
+    LastKey = 0;
+    ReadWorksheet();
 
-  EXPECT_EQ(host.KeysGiven, 1);
-  ASSERT_FALSE(host.Screens.empty());
-  EXPECT_NE(RowText(host.Screens.back(), PromptRow).find("*** Disk Error ***"), std::string::npos)
-      << RowText(host.Screens.back(), PromptRow);
-  EXPECT_EQ(FindCell(0, 0)->CellValue, 11);
-  EXPECT_EQ(NamedGraphCount, 1);
-  EXPECT_EQ(NamedGraphTable[1].Name, "KEEP");
-  EXPECT_TRUE(IsRangeDefined(XRange(CurrentGraph)));
-  EXPECT_EQ(WorksheetName, "MISSING.WKS");
-  EXPECT_EQ(LoadProblem, ProblemOpenFailed);
-  EXPECT_TRUE(IOError) << "the failed load is not reported as a success";
+    EXPECT_EQ(host.KeysGiven, 1);
+    ASSERT_FALSE(host.Screens.empty());
+    EXPECT_NE(RowText(host.Screens.back(), PromptRow).find(c.Message), std::string::npos)
+        << RowText(host.Screens.back(), PromptRow);
+    EXPECT_EQ(FindCell(0, 0)->CellValue, 11);
+    EXPECT_EQ(FindCell(1, 1), nullptr);
+    EXPECT_EQ(NamedGraphCount, 1);
+    EXPECT_EQ(NamedGraphTable[1].Name, "KEEP");
+    EXPECT_TRUE(IsRangeDefined(XRange(CurrentGraph)));
+    EXPECT_EQ(WorksheetName, c.File);
+    EXPECT_EQ(LoadProblem, c.Problem);
+    EXPECT_TRUE(IOError) << "the failed load is not reported as a success";
+  }
+}
+
+TEST_F(RecordReaderTest, OnlyAFirstRecordOf00FFhMarksAWorksSpreadsheet) {
+  struct TestCase {
+    const char* Name;
+    WksBuilder Sheet;
+  };
+  WksBuilder noBof;
+  noBof.Number("A1", 3).Eof();
+  WksBuilder later;
+  later.Bof().Raw(0x00FF, {0x04, 0x04}).Number("A1", 3).Eof();
+  const TestCase cases[] = {{"no BOF, as damaged files are", noBof}, {"00FFh after the BOF", later}};
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LoadWorksheetForTest(c.Sheet);
+    EXPECT_TRUE(LoadProblem.empty()) << LoadProblem;
+    ASSERT_NE(FindCell(0, 0), nullptr);
+    EXPECT_EQ(FindCell(0, 0)->CellValue, 3);
+  }
 }
 
 TEST_F(RecordReaderTest, EscFromThePickerLoadsNothing) {
