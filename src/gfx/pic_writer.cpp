@@ -12,7 +12,6 @@
 #include "tui/console.h"
 #include "util/text_helpers.h"
 
-const char* const PicTemporaryName = "PICWRITE.$$$";
 PicWriterState PicWriter;
 
 namespace {
@@ -123,8 +122,8 @@ bool StartPicFile(const std::string& name) {
   PicWriter.WriteFailed = false;
   std::string folder = CutText(DataDirectory + PickSubdir);
   PicWriter.TargetPath = CutText(folder + PicFileName(name));
-  PicWriter.TemporaryPath = folder + PicTemporaryName;
-  PicWriter.Handle = pc::DosCreate(PicWriter.TemporaryPath);
+  PicWriter.TemporaryPath.clear();
+  PicWriter.Handle = pc::DosCreateUnique(folder, PicWriter.TemporaryPath);
   CheckIO();
   if (PicWriter.Handle < 0) IOError = true;
   if (IOError) {

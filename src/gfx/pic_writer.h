@@ -17,10 +17,6 @@ constexpr uint8_t PicEndRecord = 0x60;
 constexpr uint8_t PicTextHorizontal = 0x05;  // direction 0, anchor 5
 constexpr uint8_t PicTextRotated = 0x17;     // direction 1 (a quarter turn left), anchor 7
 
-// The file is written under this name in the target's folder and renamed over the target
-// only when it was written completely, so a failed write never replaces a good file.
-extern const char* const PicTemporaryName;
-
 constexpr std::size_t PicBufferBytes = 1024;
 
 // The one PIC file being written.

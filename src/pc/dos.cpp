@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 
 #include "host/host.h"
@@ -212,6 +213,32 @@ int DosCreate(const std::string& path) {
   }
   ::fcntl(fd, F_SETFL, 0);
   return AdoptDescriptor(fd, true);
+}
+
+int DosCreateUnique(const std::string& folder, std::string& path) {
+  // Names from the process and a counter, so programs writing into one folder at the same
+  // time never meet; a name already taken is passed over.
+  static uint32_t counter = 0;
+  constexpr int Attempts = 64;
+  const uint32_t seed = static_cast<uint32_t>(::getpid()) * 2654435761u;
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
+    char name[9];
+    std::snprintf(name, sizeof name, "%08X", seed + ++counter);
+    const ResolvedPath resolved = ResolveDosPath(folder + name, Dos.HostCurrentDirectory);
+    if (resolved.Status == PathStatus::Invalid || resolved.Status == PathStatus::NoParent) {
+      Fail(DosPathNotFound);
+      return -1;
+    }
+    if (resolved.Status == PathStatus::Found) continue;
+    const int fd = ::open(resolved.HostPath.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, CreatedFileMode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
+    path = folder + name;
+    return AdoptDescriptor(fd, true);
+  }
+  Fail(DosAccessDenied);
+  return -1;
 }
 
 int32_t DosRead(int handle, void* buffer, uint32_t count) {

@@ -24,6 +24,9 @@ constexpr int DosReadFault = 30;
 // without regard to case. A handle is >= 0; -1 means the call failed (the result is set).
 int DosOpen(const std::string& path);    // read only
 int DosCreate(const std::string& path);  // write, truncated (replaces an existing file)
+// Creates a new file of a name no other file in folder (a DOS path ending with "\") has, and
+// sets path to folder + that name. Never opens an existing file, nor follows a link.
+int DosCreateUnique(const std::string& folder, std::string& path);
 int32_t DosRead(int handle, void* buffer, uint32_t count);
 int32_t DosWrite(int handle, const void* buffer, uint32_t count);
 void DosClose(int handle);

@@ -327,6 +327,22 @@ TEST_F(Dos, HandlesRunOut) {
   EXPECT_EQ(pc::TakeIOResult(), 0);
 }
 
+TEST_F(Dos, UniqueFilesGetNamesOfTheirOwn) {
+  std::string first, second;
+  const int a = pc::DosCreateUnique(DosDir + "\\", first);
+  const int b = pc::DosCreateUnique(DosDir + "\\", second);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind(DosDir + "\\", 0), 0u);
+  pc::DosClose(a);
+  pc::DosClose(b);
+  EXPECT_TRUE(fs::is_regular_file(pc::DosPathToHost(first)));
+  std::string missing;
+  EXPECT_LT(pc::DosCreateUnique(DosDir + "\\NOWHERE\\", missing), 0);
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosPathNotFound);
+}
+
 TEST_F(Dos, RenameReplacesAndDeleteRemoves) {
   EXPECT_TRUE(pc::DosRename("DATA.WKS", "REPORT~1.WKS"));
   EXPECT_FALSE(fs::exists(Dir + "/data.wks"));
