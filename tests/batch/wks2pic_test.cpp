@@ -256,7 +256,8 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
   };
   const TestCase cases[] = {
       {"MISSING.WKS", {}, ": cannot open the worksheet: no such file\n"},
-      {"FOLDER.WKS", {}, ": cannot open the worksheet: it is a folder\n"},
+      {"FOLDER.WKS", {}, ": cannot open the worksheet: it is a folder without *.W?? files\n"
+                         "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n"},
       {"PIPE.WKS", {}, ": cannot open the worksheet: not a regular file\n"},
       {"CUT.WKS", {"--list"}, ": damaged worksheet: the file ends inside a record\n"},
   };
