@@ -8,7 +8,7 @@
 // Seeds: the corpus replay test writes its worksheets to <build>/scratch/corpus_seeds.
 //
 // Inputs a second on one worker (clang, ASan+UBSan, the seed corpus, -max_len=8192, on the
-// 15-core build machine shared with other work): about FUZZ_LOAD load-only and FUZZ_DRAW with
+// 15-core build machine shared with other work): about 940 load-only and 320 with
 // drawing; before, with a fresh PC and a file on disk per input, about 300 and 125.
 #include <unistd.h>
 
