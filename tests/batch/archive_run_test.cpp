@@ -10,25 +10,13 @@
 
 #include "batch/wks2pic.h"
 #include "support/test_paths.h"
+#include "support/wks2pic_run.h"
 #include "support/wks_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int ExitCode = -1;
-  std::string Out, Err;
-};
-
-RunResult RunCommand(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  RunResult result;
-  result.ExitCode = batch::RunWks2Pic(args, out, err);
-  result.Out = out.str();
-  result.Err = err.str();
-  return result;
-}
 
 // Two graphs with ranges and one without: 2 written, 1 refused.
 WksBuilder SmallSheet(double scale) {
