@@ -5,12 +5,29 @@
 
 namespace {
 
-constexpr uint8_t LineGraphType = 4;
+constexpr uint8_t LineGraphType = 0;
+constexpr uint8_t BarGraphType = 1;
+constexpr uint8_t XyGraphType = 4;
 constexpr uint8_t Fixed2 = 0x02;
+constexpr int SmallRows = 40;
+constexpr int SmallColumns = 8;
 
 // Varied values with fractions, so no reader can take a shortcut on repeated bytes.
 double CellValueAt(int row, int column) {
   return std::sin(row * 0.01 + column) * 1000.0 + row * 0.25 + column;
+}
+
+// A graph of column B (and C) against column A over the first rows.
+GraphSpec LongGraph(uint8_t type, int rows) {
+  GraphSpec g;
+  g.Type = type;
+  g.X = WksRange(0, 0, 0, static_cast<uint16_t>(rows - 1));
+  g.Series[0] = WksRange(1, 0, 1, static_cast<uint16_t>(rows - 1));
+  g.Series[1] = WksRange(2, 0, 2, static_cast<uint16_t>(rows - 1));
+  g.Title1 = "Benchmark";
+  g.Legends[0] = "Column B";
+  g.Legends[1] = "Column C";
+  return g;
 }
 
 }  // namespace
@@ -24,12 +41,26 @@ WksBuilder FullNumericSheet() {
                    CellValueAt(row, column), Fixed2);
     }
   }
-  GraphSpec line;
-  line.Type = LineGraphType;
-  line.X = WksRange(0, 0, 0, BenchRows - 1);
-  line.Series[0] = WksRange(1, 0, 1, BenchRows - 1);
-  line.Title1 = "Benchmark";
-  line.Legends[0] = "Column B";
-  sheet.Graph(line).Eof();
+  sheet.Graph(LongGraph(LineGraphType, BenchRows))
+      .NamedGraph("XY", LongGraph(XyGraphType, BenchRows))
+      .NamedGraph("BAR", LongGraph(BarGraphType, BenchRows))
+      .Eof();
+  return sheet;
+}
+
+WksBuilder SmallSheet(int index) {
+  WksBuilder sheet;
+  sheet.Bof();
+  for (int row = 0; row < SmallRows; ++row) {
+    sheet.Label(WksCell(0, static_cast<uint16_t>(row)), "'Item " + std::to_string(row));
+    for (int column = 1; column < SmallColumns; ++column) {
+      sheet.Number(WksCell(static_cast<uint16_t>(column), static_cast<uint16_t>(row)),
+                   CellValueAt(row + index, column), Fixed2);
+    }
+  }
+  sheet.Graph(LongGraph(BarGraphType, SmallRows))
+      .NamedGraph("TREND", LongGraph(LineGraphType, SmallRows))
+      .NamedGraph("SPREAD", LongGraph(XyGraphType, SmallRows))
+      .Eof();
   return sheet;
 }

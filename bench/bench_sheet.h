@@ -6,6 +6,10 @@
 constexpr int BenchRows = 2048;
 constexpr int BenchColumns = 256;
 
-// 2048 x 256 NUMBER cells; the current graph is a line graph of column B against column A
-// over all 2048 rows.
+// 2048 x 256 NUMBER cells; the current graph is a line graph of columns B and C against
+// column A over all 2048 rows, the named graphs XY and BAR the same as an XY and a bar graph.
 WksBuilder FullNumericSheet();
+
+// A small sheet of the archive benchmark: 40 rows of a label and 7 numbers (a few hundred
+// cells), a bar, a line and an XY graph; index varies the values.
+WksBuilder SmallSheet(int index);

@@ -1,11 +1,24 @@
-// Writes the benchmark worksheet to the path given, for the comparison with other readers.
+// Writes the benchmark worksheets for bench/compare_peers.sh: the full sheet, or an archive.
 #include <iostream>
+#include <string>
 
 #include "bench_sheet.h"
 
+constexpr int ArchiveSheets = 100;
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--archive") {
+    for (int i = 0; i < ArchiveSheets; ++i) {
+      std::string path = std::string(argv[2]) + "/SHEET" + std::to_string(i) + ".WKS";
+      if (!SmallSheet(i).WriteTo(path)) {
+        std::cerr << "make_bench_sheet: cannot write " << path << "\n";
+        return 1;
+      }
+    }
+    return 0;
+  }
   if (argc != 2) {
-    std::cerr << "usage: make_bench_sheet FILE.WKS\n";
+    std::cerr << "usage: make_bench_sheet FILE.WKS | make_bench_sheet --archive FOLDER\n";
     return 64;
   }
   if (!FullNumericSheet().WriteTo(argv[1])) {

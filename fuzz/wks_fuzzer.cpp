@@ -1,9 +1,17 @@
 // libFuzzer entry: any bytes as a worksheet, loaded and drawn as every graph's PIC file.
 //
 //   wks_fuzzer -max_len=8192 corpus_dir
-// The scratch directory is PLOTGEN_FUZZ_DIR, or a folder under the system's temporary one.
-// With PLOTGEN_FUZZ_LOAD_ONLY set, only the reader runs (many more inputs a second).
+// One PC is powered on for the whole run; each input resets only what a load and a drawing
+// change. The input and the PIC files live in a folder in memory (/dev/shm when there is
+// one; PLOTGEN_FUZZ_DIR names another), one folder per worker process, so no input costs a
+// disk write. With PLOTGEN_FUZZ_LOAD_ONLY set, only the reader runs.
 // Seeds: the corpus replay test writes its worksheets to <build>/scratch/corpus_seeds.
+//
+// Inputs a second on one worker (clang, ASan+UBSan, the seed corpus, -max_len=8192, on the
+// 15-core build machine shared with other work): about 940 load-only and 320 with
+// drawing; before, with a fresh PC and a file on disk per input, about 300 and 125.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,23 +22,35 @@
 
 namespace {
 
-// Far more than any input of a few kilobytes can fill, and quick to power on.
+// Far more than any input of a few kilobytes can fill.
 constexpr uint32_t FuzzHeapBytes = 1024 * 1024;
+const char* const MemoryFolder = "/dev/shm";
 
 std::string ScratchFolder() {
+  namespace fs = std::filesystem;
   const char* given = std::getenv("PLOTGEN_FUZZ_DIR");
-  std::filesystem::path dir = given != nullptr
-                                  ? std::filesystem::path(given)
-                                  : std::filesystem::temp_directory_path() / "plotgen_wks_fuzz";
-  std::filesystem::create_directories(dir);
+  std::error_code ec;
+  fs::path base = given != nullptr             ? fs::path(given)
+                  : fs::is_directory(MemoryFolder, ec) ? fs::path(MemoryFolder)
+                                                       : fs::temp_directory_path();
+  fs::path dir = base / ("plotgen_wks_fuzz_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
   return dir.string();
+}
+
+const std::string& PoweredOnFolder() {
+  static const std::string folder = [] {
+    std::string dir = ScratchFolder();
+    PowerOnForWorksheet(dir, nullptr, FuzzHeapBytes);
+    return dir;
+  }();
+  return folder;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static const std::string folder = ScratchFolder();
   static const bool drawGraphs = std::getenv("PLOTGEN_FUZZ_LOAD_ONLY") == nullptr;
-  ReplayWorksheet(folder, data, size, FuzzHeapBytes, drawGraphs);
+  ReplayOnRunningMachine(PoweredOnFolder(), data, size, drawGraphs);
   return 0;
 }

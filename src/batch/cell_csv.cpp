@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "util/cp437.h"
 #include "util/text_helpers.h"
@@ -68,25 +70,81 @@ std::string CellValueText(const CellRec& cell) {
   }
 }
 
+namespace {
+
+// One large buffer between the cells and the stream: every text goes straight into it.
+class CsvWriter {
+ public:
+  explicit CsvWriter(std::ostream& out) : out_(out), buffer_(OutputChunkBytes) {}
+  ~CsvWriter() { Flush(); }
+
+  void Text(const char* text, std::size_t size) {
+    if (used_ + size > buffer_.size()) Flush();
+    if (size > buffer_.size()) {
+      out_.write(text, static_cast<std::streamsize>(size));
+      return;
+    }
+    std::memcpy(buffer_.data() + used_, text, size);
+    used_ += size;
+  }
+  void Text(const std::string& text) { Text(text.data(), text.size()); }
+  void Char(char c) { Text(&c, 1); }
+  // A number in its shortest round-trip form, printed in place.
+  void Number(double value) {
+    if (used_ + NumberTextBytes > buffer_.size()) Flush();
+    auto result = std::to_chars(buffer_.data() + used_, buffer_.data() + used_ + NumberTextBytes,
+                                value);
+    if (result.ec == std::errc()) used_ = static_cast<std::size_t>(result.ptr - buffer_.data());
+  }
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
+ private:
+  std::ostream& out_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+// The cell's name, as CellName gives it, without building a text.
+void WriteCellName(CsvWriter& writer, const CellRec& cell) {
+  constexpr int Letters = 26;
+  if (cell.CellColumn >= Letters) writer.Char(static_cast<char>('A' - 1 + cell.CellColumn / Letters));
+  writer.Char(static_cast<char>('A' + cell.CellColumn % Letters));
+  char digits[8];
+  auto result = std::to_chars(digits, digits + sizeof digits, cell.CellRow + 1);
+  writer.Text(digits, static_cast<std::size_t>(result.ptr - digits));
+}
+
+void WriteCell(CsvWriter& writer, const CellRec& cell) {
+  WriteCellName(writer, cell);
+  writer.Char(',');
+  // A formula whose value is not a number (ERR, NA) is still a cell of the sheet.
+  const bool notANumber = HoldsNotANumber(cell);
+  writer.Text(CellKindName(notANumber ? NumberCell : cell.CellType));
+  writer.Char(',');
+  // Numbers need no quotes; the other values go the general way.
+  if (notANumber) {
+    writer.Text("nan", 3);
+  } else if (cell.CellType == NumberCell) {
+    writer.Number(cell.CellValue);
+  } else {
+    writer.Text(CsvField(CellValueText(cell)));
+  }
+  writer.Char('\n');
+}
+
+}  // namespace
+
 void WriteCellsCsv(std::ostream& out) {
-  std::string chunk = "cell,kind,value\n";
-  chunk.reserve(OutputChunkBytes + MaxTextLength * 4);
+  CsvWriter writer(out);
+  writer.Text("cell,kind,value\n", 16);
   for (int row = 0; row < SheetRows; ++row) {
     for (const CellRec* cell = CellStore[row]; cell != nullptr; cell = cell->NextInRow) {
-      chunk += CellName(cell->CellRow, cell->CellColumn);
-      chunk += ',';
-      bool notANumber = HoldsNotANumber(*cell);
-      chunk += notANumber ? CellKindName(NumberCell) : CellKindName(cell->CellType);
-      chunk += ',';
-      chunk += notANumber ? "nan" : CsvField(CellValueText(*cell));
-      chunk += '\n';
-      if (chunk.size() >= OutputChunkBytes) {
-        out << chunk;
-        chunk.clear();
-      }
+      WriteCell(writer, *cell);
     }
   }
-  out << chunk;
 }
 
 }  // namespace batch

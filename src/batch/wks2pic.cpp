@@ -2,6 +2,8 @@
 #include "batch/wks2pic.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -9,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <iostream>
 #include <set>
+#include <thread>
 
+#include "batch/archive_run.h"
 #include "batch/batch_host.h"
 #include "batch/batch_run.h"
 #include "batch/cell_csv.h"
@@ -41,7 +46,9 @@ const std::string SvgExtension = ".svg";
 const char* const HeapVariable = "PLOTGEN_HEAP";
 
 struct Options {
-  std::string Worksheet;            // the WKS file, a Linux path
+  std::vector<std::string> Worksheets;  // as given: WKS files, and folders of them
+  int Jobs = 0;                         // -j: worksheets at a time; 0 the number of cores
+  std::string Worksheet;            // the WKS file of this run, a Linux path
   std::string OutFolder;            // --out, or empty for the worksheet's folder
   std::vector<std::string> Graphs;  // --graph names, in the order given
   bool List = false;
@@ -86,9 +93,15 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       "Writes the graphs of a WKS worksheet as PIC files: MAIN.PIC for the current "
       "graph and one file for each named graph.",
       CommandName};
-  app.add_option("worksheet", options.Worksheet, "the WKS file")->required();
+  app.add_option("worksheet", options.Worksheets,
+                 "the WKS file; more than one, or a folder (its W?? files): each worksheet's "
+                 "files go into a folder named after it")
+      ->required();
   app.add_option("--out", options.OutFolder,
                  "folder for the PIC files (made when missing); default: the worksheet's folder");
+  app.add_option("-j,--jobs", options.Jobs,
+                 "worksheets converted at the same time (default: the number of cores)")
+      ->check(CLI::PositiveNumber);
   auto* graph = app.add_option("--graph", options.Graphs,
                                "write only this graph (repeatable; MAIN is the current graph)");
   auto* svg = app.add_flag("--svg", options.Svg, "also write an SVG picture of each PIC file");
@@ -270,9 +283,11 @@ bool DefinesAnyRange(int entry) {
   return false;
 }
 
-// Writes one entry's PIC file (and SVG); false when it was refused or not written. A graph
-// that defines nothing is skipped with a note and counts as done.
-bool WriteEntry(BatchHost& host, int entry, const Options& options,
+// Skipped: the graph defines nothing, so it is passed over with a note and counts as done.
+enum class EntryResult { Written, Skipped, Refused, Failed };
+
+// Writes one entry's PIC file (and SVG, DXF).
+EntryResult WriteEntry(BatchHost& host, int entry, const Options& options,
                 const std::string& displayFolder, Reporter& report, std::ostream& out) {
   std::string name = GraphEntryName(entry);
   std::string fileName = GraphFileName(name);
@@ -285,12 +300,12 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
   const std::string& shown = pic.Shown;
   if (!DefinesAnyRange(entry)) {
     report.GraphProblem(name, "defines no range; skipped");
-    return true;
+    return EntryResult::Skipped;
   }
   if (IsTheWorksheet(pic.HostPath, options.Worksheet) ||
       (options.Svg && IsTheWorksheet(svg.HostPath, options.Worksheet))) {
     report.GraphProblem(name, "its file " + shown + " would replace the worksheet; not written");
-    return false;
+    return EntryResult::Failed;
   }
   StepOutcome outcome = WriteGraphFile(host, entry);
   if (!outcome.ErrorMessages.empty()) {
@@ -298,15 +313,16 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
     for (const std::string& message : outcome.ErrorMessages) {
       report.GraphProblem(name, Cp437ToUtf8(message) + " (" + shown + " not written)");
     }
-    return false;
+    // An error box is a refusal; a file that cannot be written shows none.
+    return EntryResult::Refused;
   }
   if (outcome.ExitCode != 0) {
     report.GraphProblem(name, "the program stopped while drawing the graph");
-    return false;
+    return EntryResult::Failed;
   }
   if (outcome.IOFailed) {
     report.GraphProblem(name, "the PIC file " + shown + " could not be written");
-    return false;
+    return EntryResult::Failed;
   }
   out << shown << '\n';
   bool written = !options.Svg || WriteSvgOf(pic, svg, name, report, out);
@@ -316,7 +332,16 @@ bool WriteEntry(BatchHost& host, int entry, const Options& options,
     if (!dxf.Problem.empty()) report.GraphProblem(name, dxf.Problem);
     written = written && dxf.Problem.empty();
   }
-  return written;
+  return written ? EntryResult::Written : EntryResult::Failed;
+}
+
+void Count(EntryResult result, GraphTally& tally) {
+  switch (result) {
+    case EntryResult::Written: ++tally.Written; break;
+    case EntryResult::Skipped: break;
+    case EntryResult::Refused: ++tally.Refused; break;
+    case EntryResult::Failed: ++tally.Failed; break;
+  }
 }
 
 // Two graphs of one file name: the later one replaces the earlier one's file, so say so.
@@ -335,18 +360,9 @@ void ReportSharedFileNames(const std::vector<int>& entries, Reporter& report) {
   }
 }
 
-}  // namespace
-
-int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options options;
-  int parsed = ParseArguments(args, options, out, err);
-  if (parsed >= 0) return parsed;
-  host::EmulatorSettings settings;
-  std::string message;
-  if (!host::ReadEmulatorSettings(nullptr, std::getenv(HeapVariable), settings, message)) {
-    err << CommandName << ": " << message << '\n';
-    return ExitUsage;
-  }
+// One worksheet as options name it: its graphs written, or its graph table or cells printed.
+int ConvertOneWorksheet(const Options& options, const host::EmulatorSettings& settings,
+                        std::ostream& out, std::ostream& err, GraphTally& tally) {
   Reporter report(err, options.Worksheet);
 
   std::string problem = WorksheetFileProblem(options.Worksheet);
@@ -379,12 +395,60 @@ int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ost
   ReportSharedFileNames(entries, report);
   bool allWritten = !unknownName;
   for (int entry : entries) {
-    if (!WriteEntry(host, entry, options, displayFolder, report, out)) allWritten = false;
+    EntryResult result = WriteEntry(host, entry, options, displayFolder, report, out);
+    Count(result, tally);
+    if (result == EntryResult::Refused || result == EntryResult::Failed) allWritten = false;
   }
   // A damaged sheet still gives its graphs, drawn from what was read, as the interactive
   // command would draw them; the exit code tells the script that the sheet was not whole.
   if (damaged) return ExitWorksheetFailed;
   return allWritten ? ExitAllWritten : ExitGraphFailed;
+}
+
+bool IsManyWorksheets(const Options& options) {
+  std::error_code ec;
+  return options.Worksheets.size() > 1 || fs::is_directory(options.Worksheets.front(), ec);
+}
+
+int ConvertManyWorksheets(const Options& options, const host::EmulatorSettings& settings,
+                          std::ostream& out, std::ostream& err) {
+  if (options.List || options.Cells) {
+    err << CommandName << ": --list and --cells take one worksheet\n";
+    return ExitUsage;
+  }
+  ArchiveOptions archive;
+  archive.Worksheets = options.Worksheets;
+  archive.OutFolder = options.OutFolder;
+  archive.Jobs = options.Jobs > 0 ? options.Jobs
+                                  : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  archive.ProgressBar = &err == &std::cerr && ::isatty(STDERR_FILENO) != 0;
+  auto convert = [&options, &settings](const std::string& worksheet, const std::string& folder,
+                                       std::ostream& jobOut, std::ostream& jobErr,
+                                       GraphTally& tally) {
+    Options one = options;
+    one.Worksheet = worksheet;
+    one.OutFolder = folder;
+    return ConvertOneWorksheet(one, settings, jobOut, jobErr, tally);
+  };
+  return RunArchive(archive, convert, out, err);
+}
+
+}  // namespace
+
+int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  int parsed = ParseArguments(args, options, out, err);
+  if (parsed >= 0) return parsed;
+  host::EmulatorSettings settings;
+  std::string message;
+  if (!host::ReadEmulatorSettings(nullptr, std::getenv(HeapVariable), settings, message)) {
+    err << CommandName << ": " << message << '\n';
+    return ExitUsage;
+  }
+  if (IsManyWorksheets(options)) return ConvertManyWorksheets(options, settings, out, err);
+  options.Worksheet = options.Worksheets.front();
+  GraphTally tally;
+  return ConvertOneWorksheet(options, settings, out, err, tally);
 }
 
 }  // namespace batch

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "util/decimal_digits.h"
 #include "util/real48.h"
 #include "util/text_helpers.h"
 
@@ -60,24 +60,6 @@ struct DecimalDigits {
   int Exponent = 0;    // place of the first digit: value = 0.d1d2... * 10^(Exponent + 1)
 };
 
-// The exact decimal expansion of a (a finite, a >= 0).
-DecimalDigits ExactDigits(double a) {
-  DecimalDigits out;
-  if (a == 0) {
-    out.Digits = "0";
-    return out;
-  }
-  // 800 places hold the whole expansion of any double.
-  char buffer[1024];
-  std::snprintf(buffer, sizeof buffer, "%.800e", a);
-  std::string text(buffer);
-  std::size_t e = text.find('e');
-  out.Exponent = std::atoi(text.c_str() + e + 1);
-  out.Digits = text.substr(0, 1) + text.substr(2, e - 2);
-  while (out.Digits.size() > 1 && out.Digits.back() == '0') out.Digits.pop_back();
-  return out;
-}
-
 // Keeps the first count digits (count may be 0 or less), rounded half away from zero.
 DecimalDigits RoundToDigits(DecimalDigits d, int count) {
   if (d.Digits == "0") return d;
@@ -107,7 +89,11 @@ DecimalDigits RoundToDigits(DecimalDigits d, int count) {
 // A value as the program sees it: its first 11 significant digits, rounded. A number typed
 // with at most 11 digits thus comes back as typed, whatever its binary form.
 DecimalDigits SignificantDigits(double a) {
-  return RoundToDigits(ExactDigits(a), MaxSignificantDigits);
+  if (a == 0) return DecimalDigits{"0", 0};
+  RoundedDecimal r = RoundHalfAway(a, MaxSignificantDigits);
+  DecimalDigits d{std::string(r.Digits.data(), r.Count), r.Exponent};
+  while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
+  return d;
 }
 
 // The digit of d at decimal place p (10^p), 0 where d has none.

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "util/decimal_digits.h"
 #include "util/real48.h"
 
 bool IOError = false;
@@ -24,30 +24,9 @@ constexpr double SafeRoundLimit = 32767.0;
 // The decimal digits of |x| (x finite, not 0) rounded half away from zero to count
 // significant digits; exponent is that of the first digit (x = d.ddd * 10^exponent).
 std::string RoundedDigits(double x, int count, int& exponent) {
-  // 60 digits hold the exact decimal expansion of every value the program keeps.
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%.60e", std::fabs(x));
-  std::string text(buffer);
-  std::size_t e = text.find('e');
-  exponent = std::atoi(text.c_str() + e + 1);
-  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-  bool roundUp = digits[count] >= '5';
-  digits.resize(count);
-  if (roundUp) {
-    int i = count - 1;
-    while (i >= 0 && digits[i] == '9') {
-      digits[i] = '0';
-      --i;
-    }
-    if (i >= 0) {
-      ++digits[i];
-    } else {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
-      ++exponent;
-    }
-  }
-  return digits;
+  RoundedDecimal r = RoundHalfAway(x, count);
+  exponent = r.Exponent;
+  return std::string(r.Digits.data(), r.Count);
 }
 
 void DropTrailing(std::string& s, char ch) {
@@ -58,9 +37,10 @@ std::string ScientificText(double x) {
   int exponent = 0;
   std::string digits = RoundedDigits(x, ScientificSignificantDigits, exponent);
   std::string mantissa = (x < 0 ? "-" : " ") + digits.substr(0, 1) + "." + digits.substr(1);
-  char exponentPart[16];
-  std::snprintf(exponentPart, sizeof exponentPart, "E%c%02d", exponent < 0 ? '-' : '+',
-                std::abs(exponent));
+  int shown = std::abs(exponent);
+  std::string exponentPart = {'E', exponent < 0 ? '-' : '+'};
+  if (shown < 10) exponentPart += '0';
+  exponentPart += std::to_string(shown);
   DropTrailing(mantissa, '0');
   DropTrailing(mantissa, '.');
   return mantissa + exponentPart;

@@ -2,8 +2,8 @@
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "gfx/device.h"
@@ -15,6 +15,7 @@
 
 CellRec* CellStore[SheetRows];
 CellRec* CellTemplate = nullptr;
+CellRec* RowTail[SheetRows];
 std::string FreePercentText;
 std::string FreeBytesText;
 
@@ -33,11 +34,13 @@ constexpr uint8_t FirstNonNumericType = 4;
 // The predecessor of the cell FindCellAtOrAfter found last (none: it is first in its row).
 CellRec* FoundPredecessor = nullptr;
 
-// Whole number text of a non-negative value, rounded half away from zero.
-std::string WholeNumberText(double value) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.0f", std::round(value));
-  return buffer;
+// Whole number text of a non-negative value, rounded half away from zero, into text. The
+// figures are redrawn every 16th record of a load: integer digits, no formatted printing.
+void SetWholeNumberText(std::string& text, double value) {
+  char buffer[24];
+  double rounded = std::round(std::clamp(value, 0.0, 1e18));
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint64_t>(rounded));
+  text.assign(buffer, result.ptr);
 }
 
 }  // namespace
@@ -65,6 +68,18 @@ CellRec* FindCell(int16_t row, int16_t column) {
 
 void InsertCell(int16_t row, int16_t column, CellRec* cell) {
   if (cell == nullptr || row < 0 || row > MaxRow) return;
+  // Worksheets hold their cells in rising columns: those go behind the tail at once.
+  CellRec* tail = RowTail[row];
+  if (tail == nullptr || tail->CellColumn < column) {
+    cell->NextInRow = nullptr;
+    if (tail == nullptr) {
+      CellStore[row] = cell;
+    } else {
+      tail->NextInRow = cell;
+    }
+    RowTail[row] = cell;
+    return;
+  }
   FindCellAtOrAfter(row, column);
   if (FoundPredecessor == nullptr) {
     cell->NextInRow = CellStore[row];
@@ -81,7 +96,11 @@ CellRec* GetOrCreateCell(int16_t row, int16_t column) {
     IOError = true;
     return nullptr;
   }
-  CellRec* c = FindCell(row, column);
+  CellRec* tail = RowTail[row];
+  CellRec* c = nullptr;
+  if (tail != nullptr && tail->CellColumn == column) return tail;
+  // Only a column left of the row's last cell needs the walk along the chain.
+  if (tail != nullptr && tail->CellColumn > column) c = FindCell(row, column);
   if (c != nullptr) return c;
   if (HasMemoryReserve() && CellTemplate != nullptr) {
     c = static_cast<CellRec*>(pc::HeapAllocate(sizeof(CellRec)));
@@ -108,14 +127,14 @@ void SetCellText(uint8_t*& field, const std::string& text) {
     IOError = true;
     return;
   }
-  std::string kept = CutText(text);
-  auto* copy = static_cast<uint8_t*>(pc::HeapAllocate(kept.size() + 1));
+  std::size_t kept = std::min(text.size(), MaxTextLength);
+  auto* copy = static_cast<uint8_t*>(pc::HeapAllocate(kept + 1));
   if (copy == nullptr) {
     IOError = true;
     return;
   }
-  copy[0] = static_cast<uint8_t>(kept.size());
-  std::memcpy(copy + 1, kept.data(), kept.size());
+  copy[0] = static_cast<uint8_t>(kept);
+  std::memcpy(copy + 1, text.data(), kept);
   field = copy;
 }
 
@@ -152,8 +171,8 @@ bool HasMemoryReserve() { return pc::HeapFreeBytes() > MemoryReserve; }
 
 void UpdateMemoryFigures() {
   double free = pc::HeapFreeBytes();
-  FreePercentText = WholeNumberText(free / StartFreeMemory * 100.0);
-  FreeBytesText = WholeNumberText(free);
+  SetWholeNumberText(FreePercentText, free / StartFreeMemory * 100.0);
+  SetWholeNumberText(FreeBytesText, free);
 }
 
 void ResetWorksheet() {
@@ -173,6 +192,7 @@ void ResetWorksheet() {
   NamedGraphCount = 0;
   WorksheetName.clear();
   std::fill(std::begin(CellStore), std::end(CellStore), nullptr);
+  std::fill(std::begin(RowTail), std::end(RowTail), nullptr);
   FoundPredecessor = nullptr;
   UpdateMemoryFigures();
   UseSelectAttr();

@@ -93,6 +93,7 @@ struct ReaderState {
   bool PendingNotANumber = false;        // the value is a NaN
   std::string PendingLabel;              // its label text, at most 240 characters
   uint8_t Scratch[ScratchBytes];         // skipped bytes go here
+  std::string ProgressText;              // the memory figures shown, kept to reuse its room
 };
 
 ReaderState Reader;
@@ -339,9 +340,10 @@ void ReadNamedGraph() {
 void ShowProgress() {
   UpdateMemoryFigures();
   std::size_t digits = FreeBytesText.size();
-  std::string thousands =
-      digits > ThousandsDigits ? FreeBytesText.substr(0, digits - ThousandsDigits) : "";
-  WriteAt(FreePercentText + "% [" + thousands + "k] ", ProgressColumn, StatusRow);
+  std::size_t thousands = digits > ThousandsDigits ? digits - ThousandsDigits : 0;
+  std::string& text = Reader.ProgressText;
+  text.assign(FreePercentText).append("% [").append(FreeBytesText, 0, thousands).append("k] ");
+  WriteAt(text, ProgressColumn, StatusRow);
 }
 
 // Handles the current record; false when it ends the reading.

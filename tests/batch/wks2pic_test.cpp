@@ -14,6 +14,7 @@
 #include "render/draw_graph.h"
 #include "support/pic_capture.h"
 #include "support/test_paths.h"
+#include "support/wks2pic_run.h"
 #include "support/wks_builder.h"
 #include "support/worksheet_fixture.h"
 #include "worksheet/graph_def.h"
@@ -22,20 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int ExitCode = -1;
-  std::string Out;
-  std::string Err;
-};
-
-RunResult RunCommand(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  RunResult result;
-  result.ExitCode = batch::RunWks2Pic(args, out, err);
-  result.Out = out.str();
-  result.Err = err.str();
-  return result;
-}
 
 GraphSpec BarGraph() {
   GraphSpec g;
@@ -335,7 +322,8 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
   };
   const TestCase cases[] = {
       {"MISSING.WKS", {}, ": cannot open the worksheet: no such file\n"},
-      {"FOLDER.WKS", {}, ": cannot open the worksheet: it is a folder\n"},
+      {"FOLDER.WKS", {}, ": cannot open the worksheet: it is a folder without *.W?? files\n"
+                         "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n"},
       {"PIPE.WKS", {}, ": cannot open the worksheet: not a regular file\n"},
       {"CUT.WKS", {"--list"}, ": damaged worksheet: the file ends inside a record\n"},
       {"WORKS.WKS", {}, ": Not a 1-2-3 worksheet (a Works spreadsheet)\n"},

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/number_samples.h"
 #include "util/real48.h"
 
 namespace {
@@ -199,4 +200,30 @@ TEST(DateText, StylesWithTwoDigitYearsOnlyForThe1900s) {
     SCOPED_TRACE(testing::Message() << "serial " << c.Serial << " style " << c.Style);
     EXPECT_EQ(DateText(c.Serial, c.Style), c.Text);
   }
+}
+
+// The texts of every format code and both field widths over numbers around every rounding
+// boundary, as one FNV-1a digest of all of them, one per line. The digest was taken from the
+// method these texts had before the fast digits (the whole decimal expansion of each double,
+// then rounded), so a change in any text, of any format, shows here; the digits themselves are
+// compared with that method value by value in the test of the digit helper.
+TEST(FormatValue, EveryFormatKeepsItsTextsOverRoundingBoundaries) {
+  uint64_t digest = 14695981039346656037u;
+  auto add = [&digest](const std::string& text) {
+    for (char c : text + "\n") {
+      digest ^= static_cast<uint8_t>(c);
+      digest *= 1099511628211u;
+    }
+  };
+  std::size_t count = 0;
+  for (double v : RoundingSamples(600)) {
+    for (int code = 0; code < 0x80; ++code) {
+      for (uint8_t width : {YLabel, OtherLabel}) {
+        add(FormatValue(v, width, static_cast<uint8_t>(code)));
+        ++count;
+      }
+    }
+  }
+  EXPECT_EQ(count, 588800u);
+  EXPECT_EQ(digest, 530171945275174859u);
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "gfx/device.h"
+#include "gfx/pic_writer.h"
 #include "pc/dos.h"
 #include "pc/heap.h"
 #include "render/draw_graph.h"
@@ -73,6 +74,15 @@ void PowerOnForWorksheet(const std::string& directory, host::Host* host, uint32_
 int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size,
                     uint32_t heapBytes, bool drawGraphs) {
   PowerOnForWorksheet(directory, nullptr, heapBytes);
+  return ReplayOnRunningMachine(directory, data, size, drawGraphs);
+}
+
+int ReplayOnRunningMachine(const std::string& directory, const uint8_t* data, std::size_t size,
+                           bool drawGraphs) {
+  ResetRecordReader();
+  ResetDevice();
+  ResetPicWriter();
+  IOError = false;
   if (!WriteBytes(directory + "/" + ReplayFileName, data, size)) return 0;
   WorksheetName = ReplayFileName;
   WorksheetPath = DataDirectory + ReplayFileName;

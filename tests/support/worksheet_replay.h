@@ -24,3 +24,9 @@ inline constexpr const char* ReplayFileName = "REPLAY.WKS";
 // Returns the number of graphs drawn.
 int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size_t size,
                     uint32_t heapBytes = pc::DefaultHeapBytes, bool drawGraphs = true);
+
+// The same on the machine PowerOnForWorksheet started for directory, resetting only what a
+// load and a drawing change (the reader's counter and problem, the device, the I/O flag):
+// for the fuzzer, which keeps one powered-on PC for all its inputs.
+int ReplayOnRunningMachine(const std::string& directory, const uint8_t* data, std::size_t size,
+                           bool drawGraphs = true);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "pc/display.h"
@@ -187,6 +189,109 @@ TEST_F(CellStoreTest, FreeMemoryLineShowsFiguresAndTheWorksheetName) {
     ShowFreeMemoryLine();
     EXPECT_EQ(ScreenRow(24), t.Expected + std::string(80 - t.Expected.size(), ' '));
   }
+}
+
+// One cell record of a sheet, to be written in any order.
+struct SheetRecord {
+  char Kind;  // 'n' number, 'i' integer, 'l' label, 'b' blank, 'f' formula
+  uint16_t Column, Row;
+  double Value;
+  std::string Text;
+};
+
+std::vector<SheetRecord> OrderedRecords() {
+  std::vector<SheetRecord> records;
+  const char kinds[] = {'n', 'i', 'l', 'b', 'f'};
+  for (uint16_t row = 0; row < 6; ++row) {
+    for (uint16_t column = 0; column < 9; ++column) {
+      if ((row + column) % 4 == 3) continue;  // gaps in the chains
+      char kind = kinds[(row * 9 + column) % 5];
+      records.push_back({kind, column, row, row * 10.5 + column, "'R" + std::to_string(row)});
+    }
+  }
+  records.push_back({'n', 255, 2047, -1.25, ""});  // the sheet's last cell
+  return records;
+}
+
+WksBuilder SheetOf(const std::vector<SheetRecord>& records) {
+  WksBuilder sheet;
+  sheet.Bof();
+  GraphSpec graph;
+  graph.X = "A1..A6";
+  graph.Series[0] = "C2..IV6";  // IV6 is a placeholder no record fills
+  sheet.Graph(graph);
+  for (const SheetRecord& r : records) {
+    WksCell cell(r.Column, r.Row);
+    switch (r.Kind) {
+      case 'n': sheet.Number(cell, r.Value, 0x02); break;
+      case 'i': sheet.Integer(cell, static_cast<int16_t>(r.Value), 0x01); break;
+      case 'l': sheet.Label(cell, r.Text); break;
+      case 'b': sheet.Blank(cell, 0x03); break;
+      default: sheet.Formula(cell, r.Value); break;
+    }
+  }
+  sheet.Eof();
+  return sheet;
+}
+
+// Every chain, cell by cell, as a text that shows what differs.
+std::string StoreDump() {
+  std::string dump;
+  for (int16_t row = 0; row < SheetRows; ++row) {
+    int previous = -1;
+    for (const CellRec* c = CellStore[row]; c != nullptr; c = c->NextInRow) {
+      dump += CellName(c->CellRow, c->CellColumn) + " " + std::to_string(c->CellType) + " " +
+              std::to_string(c->CellFormat) + " " + std::to_string(c->CellValue) + " " +
+              CellLabel(c) + (c->CellColumn > previous ? "" : " OUT OF ORDER") +
+              (c->CellRow == row ? "" : " WRONG ROW") + "\n";
+      previous = c->CellColumn;
+    }
+  }
+  return dump;
+}
+
+TEST(CellStoreOrder, AnyRecordOrderGivesTheCellsOfTheOrderedFile) {
+  const std::vector<SheetRecord> ordered = OrderedRecords();
+  LoadWorksheetForTest(SheetOf(ordered));
+  const std::string expected = StoreDump();
+  ASSERT_NE(expected.find("IV6 5 255"), std::string::npos) << expected;
+
+  std::vector<SheetRecord> reversed(ordered.rbegin(), ordered.rend());
+  std::vector<SheetRecord> shuffled = ordered;
+  std::mt19937 random(8);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  std::vector<SheetRecord> twice = ordered;  // the same records again: they update, not add
+  twice.insert(twice.end(), shuffled.begin(), shuffled.end());
+  std::vector<SheetRecord> eachDoubled;
+  for (const SheetRecord& r : reversed) eachDoubled.insert(eachDoubled.end(), {r, r});
+  std::vector<SheetRecord> byColumn = ordered;
+  std::stable_sort(byColumn.begin(), byColumn.end(),
+                   [](const SheetRecord& a, const SheetRecord& b) { return a.Column < b.Column; });
+  struct TestCase {
+    const char* Name;
+    std::vector<SheetRecord> Records;
+  };
+  const TestCase cases[] = {{"reversed", reversed},
+                            {"shuffled", shuffled},
+                            {"ordered, then all again shuffled", twice},
+                            {"each record twice, reversed", eachDoubled},
+                            {"column by column", byColumn}};
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LoadWorksheetForTest(SheetOf(c.Records));
+    EXPECT_EQ(StoreDump(), expected);
+  }
+}
+
+TEST_F(CellStoreTest, CellsLeftOfTheLastOfTheirRowAreStillFoundAndLinked) {
+  for (int16_t column : {4, 9, 2, 9, 7, 0, 4}) ASSERT_NE(GetOrCreateCell(3, column), nullptr);
+  EXPECT_EQ(ChainColumns(3), (std::vector<int>{0, 2, 4, 7, 9}));
+  ASSERT_NE(GetOrCreateCell(3, 12), nullptr) << "appended behind the last cell";
+  EXPECT_EQ(ChainColumns(3), (std::vector<int>{0, 2, 4, 7, 9, 12}));
+  EXPECT_EQ(GetOrCreateCell(3, 7), FindCell(3, 7));
+  ResetWorksheet();
+  ASSERT_NE(GetOrCreateCell(3, 1), nullptr) << "a reset forgets the old last cell";
+  EXPECT_EQ(ChainColumns(3), std::vector<int>{1});
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+// Many worksheets in one wks2pic command: folders, output folders, messages, summary, -j.
+#include "batch/archive_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "batch/wks2pic.h"
+#include "support/test_paths.h"
+#include "support/wks2pic_run.h"
+#include "support/wks_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+
+// Two whole graphs and one with an X range but no data: 2 written, 1 refused.
+WksBuilder SmallSheet(double scale) {
+  GraphSpec bar;
+  bar.Type = 1;
+  bar.X = "A1..A3";
+  bar.Series[0] = "B1..B3";
+  WksBuilder sheet;
+  sheet.Bof().Label("A1", "'Jan").Label("A2", "'Feb").Label("A3", "'Mar");
+  for (int row = 0; row < 3; ++row) sheet.Number(WksCell(1, row), (row + 1) * scale);
+  GraphSpec noData;
+  noData.X = "A1..A3";
+  sheet.Graph(bar).NamedGraph("TREND", bar).NamedGraph("EMPTY", noData).Eof();
+  return sheet;
+}
+
+// Every file under dir, by its path below dir, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& item : fs::recursive_directory_iterator(dir)) {
+    if (!item.is_regular_file()) continue;
+    std::ifstream in(item.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files[fs::relative(item.path(), dir).string()] = bytes.str();
+  }
+  return files;
+}
+
+TEST(ArchiveRun, GoodWorksheetsAreWrittenAndEveryOneIsNamedAndCounted) {
+  std::string dir = ScratchDirectory("batch/archive_run");
+  ASSERT_TRUE(SmallSheet(1).WriteTo(dir + "/NORTH.WKS"));
+  ASSERT_TRUE(SmallSheet(2).WriteTo(dir + "/SOUTH.WKS"));
+  WksBuilder damaged;
+  damaged.Bof().Number("A1", 1).RawWithLength(wks_opcode::Number, 13, {0xFF, 0, 0});
+  ASSERT_TRUE(damaged.WriteTo(dir + "/CUT.WKS"));
+  const std::vector<std::string> sheets = {dir + "/NORTH.WKS", dir + "/MISSING.WKS",
+                                           dir + "/CUT.WKS", dir + "/SOUTH.WKS"};
+  std::map<std::string, std::string> firstFiles;
+  RunResult first;
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("-j ") + jobs);
+    std::string out = dir + "/out" + jobs;
+    std::vector<std::string> args = sheets;
+    args.insert(args.end(), {"--out", out, "-j", jobs});
+    RunResult run = RunCommand(args);
+    EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed) << "the worst of the worksheets";
+    EXPECT_EQ(run.Out, out + "/NORTH/MAIN.PIC\n" + out + "/NORTH/TREND.PIC\n" + out +
+                           "/SOUTH/MAIN.PIC\n" + out + "/SOUTH/TREND.PIC\n");
+    EXPECT_EQ(run.Err,
+              "wks2pic: " + dir + "/NORTH.WKS: graph EMPTY: Define x-y ranges (" + out +
+                  "/NORTH/EMPTY.PIC not written)\n"
+                  "wks2pic: " + dir + "/MISSING.WKS: cannot open the worksheet: no such file\n"
+                  "wks2pic: " + dir + "/CUT.WKS: damaged worksheet: the file ends inside a record\n"
+                  "wks2pic: " + dir + "/CUT.WKS: graph MAIN: defines no range; skipped\n"
+                  "wks2pic: " + dir + "/SOUTH.WKS: graph EMPTY: Define x-y ranges (" + out +
+                  "/SOUTH/EMPTY.PIC not written)\n"
+                  "4 worksheets, 6 graphs: 4 written, 2 refused, 0 failed\n");
+    std::map<std::string, std::string> files = FilesUnder(out);
+    EXPECT_EQ(files.size(), 4u) << "refused and skipped graphs write no file";
+    EXPECT_NE(files["NORTH/MAIN.PIC"], files["SOUTH/MAIN.PIC"]);
+    if (firstFiles.empty()) {
+      firstFiles = files;
+    } else {
+      EXPECT_EQ(files, firstFiles) << "-j 1 and -j 4 write the same bytes";
+    }
+  }
+}
+
+TEST(ArchiveRun, AFolderStandsForItsWorksheetsAsThePickerListsThem) {
+  std::string dir = ScratchDirectory("batch/archive_folder");
+  for (const char* name : {"b.wk1", "A.WKS", "C.TXT", "long name.wks"}) {
+    ASSERT_TRUE(SmallSheet(1).WriteTo(dir + "/" + name));
+  }
+  fs::create_directories(dir + "/SUB.WKS");
+  std::vector<std::string> found = batch::WorksheetsInFolder(dir);
+  EXPECT_EQ(found, (std::vector<std::string>{dir + "/A.WKS", dir + "/b.wk1",
+                                             dir + "/long name.wks"}))
+      << "8.3 names in order: A.WKS, B.WK1, LONGNA~1.WKS";
+
+  RunResult run = RunCommand({dir, "-j", "2"});
+  EXPECT_EQ(run.ExitCode, batch::ExitGraphFailed) << "each sheet has a refused graph";
+  EXPECT_NE(run.Out.find(dir + "/b/MAIN.PIC\n"), std::string::npos) << "beside the worksheet";
+  EXPECT_NE(run.Err.find("\n3 worksheets, 9 graphs: 6 written, 3 refused, 0 failed\n"),
+            std::string::npos)
+      << run.Err;
+
+  std::string empty = ScratchDirectory("batch/archive_empty_folder");
+  run = RunCommand({empty});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_EQ(run.Err, "wks2pic: " + empty +
+                         ": cannot open the worksheet: it is a folder without *.W?? files\n"
+                         "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n");
+  EXPECT_EQ(RunCommand({dir, "--list"}).ExitCode, batch::ExitUsage);
+}
+
+TEST(ArchiveRun, OutputFoldersStayInsideTheirFolder) {
+  struct TestCase {
+    std::string Worksheet, Folder;
+  };
+  const TestCase cases[] = {
+      {"sheets/SALES.WKS", "SALES"}, {"Q3.2024.WK1", "Q3.2024"}, {"..WKS", "__"},
+      {"...", "___"},                {"a\\b.wks", "a_b"},         {"x\ty.WKS", "x_y"},
+      {".WKS", ".WKS"},              {"NOEXT", "NOEXT"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Worksheet);
+    EXPECT_EQ(batch::OutputFolderName(c.Worksheet), c.Folder);
+  }
+
+  std::string dir = ScratchDirectory("batch/archive_escape");
+  std::string outside = ScratchDirectory("batch/archive_escape_outside");
+  ASSERT_TRUE(SmallSheet(1).WriteTo(dir + "/SALES.WKS"));
+  fs::create_directories(dir + "/sub");
+  ASSERT_TRUE(SmallSheet(1).WriteTo(dir + "/sub/SALES.WKS"));
+  fs::create_directories(dir + "/out");
+  fs::create_directory_symlink(outside, dir + "/out/SALES");
+  RunResult run = RunCommand({dir + "/SALES.WKS", dir + "/sub/SALES.WKS", "--out", dir + "/out"});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_NE(run.Err.find(dir + "/SALES.WKS: " + dir + "/out/SALES leads outside its folder"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_TRUE(fs::exists(dir + "/out/SALES-2/MAIN.PIC")) << "a second SALES gets a folder of its own";
+}
+
+}  // namespace
