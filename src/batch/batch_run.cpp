@@ -41,9 +41,11 @@ StepOutcome RunStep(BatchHost& host, const std::function<void()>& step) {
 
 }  // namespace
 
-void StartBatchRun(BatchHost& host, const std::string& dataFolder, uint32_t heapBytes) {
+void StartBatchRun(BatchHost& host, const std::string& dataFolder, uint32_t heapBytes,
+                   pc::MachineKind kind) {
   DataFolder = dataFolder;
   pc::Config config;
+  config.Kind = kind;
   config.HeapBytes = heapBytes;
   config.CurrentDirectory = dataFolder;
   config.Host = &host;
@@ -100,23 +102,40 @@ std::string GraphEntryName(int entry) {
   return NamedGraphTable[entry].Name;
 }
 
-StepOutcome WriteGraphFile(BatchHost& host, int entry) {
-  GraphDef saved = CurrentGraph;
-  StepOutcome outcome = RunStep(host, [entry] {
+namespace {
+
+// One marked entry through draw, as the "View" and "Pic" commands take it: its GraphDef
+// into CurrentGraph first, CurrentGraph put back by the caller.
+StepOutcome RunGraphStep(BatchHost& host, int entry, const std::function<void()>& draw) {
+  return RunStep(host, [entry, &draw] {
     if (entry > 0) {
       if (entry > NamedGraphCount || NamedGraphTable[entry].Definition == nullptr) return;
       CurrentGraph = *NamedGraphTable[entry].Definition;
     }
     UseNormalAttr();
     IOError = false;
-    CreateGraphFile(GraphEntryName(entry));
+    draw();
   });
+}
+
+}  // namespace
+
+StepOutcome WriteGraphFile(BatchHost& host, int entry) {
+  GraphDef saved = CurrentGraph;
+  StepOutcome outcome = RunGraphStep(host, entry, [entry] { CreateGraphFile(GraphEntryName(entry)); });
   if (outcome.ExitCode != 0) {
     // The program ended inside the drawing: drop the half-written file, as the next graph
     // must start from a closed writer.
     ResetPicWriter();
     DrawDevice = NoDevice;
   }
+  CurrentGraph = saved;
+  return outcome;
+}
+
+StepOutcome ViewGraphEntry(BatchHost& host, int entry) {
+  GraphDef saved = CurrentGraph;
+  StepOutcome outcome = RunGraphStep(host, entry, [] { ViewGraph(); });
   CurrentGraph = saved;
   return outcome;
 }
