@@ -46,6 +46,20 @@ PreviewSize FitPreview(int columns, int rows) {
   return {pixelRows * AspectWidth / AspectHeight, pixelRows / PixelsPerCellDown};
 }
 
+PreviewSize FitPicture(int columns, int rows, int cellWidth, int cellHeight) {
+  if (columns <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0) return {};
+  // Rows as tall as the width allows: rows x cellHeight x 4 <= columns x cellWidth x 3.
+  const int64_t widthRows = static_cast<int64_t>(columns) * cellWidth * AspectHeight /
+                            (static_cast<int64_t>(cellHeight) * AspectWidth);
+  const int pictureRows = static_cast<int>(std::min<int64_t>(rows, widthRows));
+  if (pictureRows <= 0) return {};
+  const int64_t wanted = (static_cast<int64_t>(pictureRows) * cellHeight * AspectWidth +
+                          static_cast<int64_t>(cellWidth) * AspectHeight / 2) /
+                         (static_cast<int64_t>(cellWidth) * AspectHeight);
+  const int pictureColumns = static_cast<int>(std::clamp<int64_t>(wanted, 1, columns));
+  return {pictureColumns, pictureRows};
+}
+
 std::vector<uint8_t> ShrinkPixels(const std::vector<uint8_t>& pixels, int width, int height,
                                   int outWidth, int outHeight) {
   if (outWidth <= 0 || outHeight <= 0) return {};
