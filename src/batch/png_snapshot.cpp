@@ -61,8 +61,11 @@ void DrawPicture(BatchHost& host, PngPicture& picture) {
     picture.Problem = "the graph could not be shown on the screen";
     return;
   }
-  // Code 3 does not wait for a key, so nothing was presented: its picture is still there.
-  const pc::Display shown = host.LastPicture() ? *host.LastPicture() : pc::CaptureDisplay();
+  // Code 3 does not wait for a key and leaves its picture on the screen; the others show it
+  // while they wait, and return to text afterwards.
+  const pc::Display now = pc::CaptureDisplay();
+  const bool stillShown = now.Mode != pc::VideoMode::Text80x25;
+  const pc::Display shown = stillShown || !host.LastPicture() ? now : *host.LastPicture();
   picture.Problem = host::WritePicturePng(shown, PageWidth, PageHeight, picture.HostPath);
 }
 
