@@ -27,11 +27,8 @@ using ConfigRef = std::unique_ptr<ChafaCanvasConfig, decltype(&chafa_canvas_conf
 using CanvasRef = std::unique_ptr<ChafaCanvas, decltype(&chafa_canvas_unref)>;
 using SymbolMapRef = std::unique_ptr<ChafaSymbolMap, decltype(&chafa_symbol_map_unref)>;
 
-// The picture scaled to exactly the pixels libchafa is to use, so that it never smooths
-// one-pixel lines away, as RGB bytes in the EGA colours.
-std::vector<guint8> RgbPixels(const std::vector<uint8_t>& pixels, int width, int height, int outWidth,
-                              int outHeight) {
-  const std::vector<uint8_t> scaled = ShrinkPixels(pixels, width, height, outWidth, outHeight);
+// The picture as RGB bytes in the EGA colours.
+std::vector<guint8> RgbPixels(const std::vector<uint8_t>& scaled) {
   std::vector<guint8> rgb;
   rgb.reserve(scaled.size() * BytesPerRgbPixel);
   for (uint8_t pixel : scaled) {
@@ -43,14 +40,29 @@ std::vector<guint8> RgbPixels(const std::vector<uint8_t>& pixels, int width, int
   return rgb;
 }
 
-uint8_t NearestPcColour(gint packed) {
-  if (packed < 0) return 0;
+// The colours present in each cell's 8 x 8 pixels, one bit a colour.
+std::vector<uint16_t> CellColours(const std::vector<uint8_t>& scaled, int columns, int rows) {
+  std::vector<uint16_t> present(static_cast<size_t>(columns) * rows, 0);
+  const int width = columns * SymbolCellPixels;
+  for (size_t i = 0; i < scaled.size(); ++i) {
+    const int x = static_cast<int>(i % width) / SymbolCellPixels;
+    const int y = static_cast<int>(i / width) / SymbolCellPixels;
+    present[static_cast<size_t>(y) * columns + x] |= static_cast<uint16_t>(1u << (scaled[i] & 0x0F));
+  }
+  return present;
+}
+
+// The colour among allowed (one bit a colour; none: any) nearest to a packed RGB colour.
+uint8_t NearestPcColour(gint packed, uint16_t allowed) {
+  if (packed < 0) packed = 0;
+  if (allowed == 0) allowed = 0xFFFF;
   const int red = (packed >> 16) & 0xFF;
   const int green = (packed >> 8) & 0xFF;
   const int blue = packed & 0xFF;
   int best = 0;
   int bestDistance = INT_MAX;
   for (int i = 0; i < static_cast<int>(EgaColours.size()); ++i) {
+    if ((allowed & (1u << i)) == 0) continue;
     const int dr = red - static_cast<int>((EgaColours[i] >> 16) & 0xFF);
     const int dg = green - static_cast<int>((EgaColours[i] >> 8) & 0xFF);
     const int db = blue - static_cast<int>(EgaColours[i] & 0xFF);
@@ -89,12 +101,17 @@ ChafaPixelMode PixelModeOf(GraphicsForm form) {
 
 }  // namespace
 
+// The picture is scaled to exactly the pixels libchafa matches, so that it never smooths a
+// one-pixel line away; libchafa's colours are averages of a cell's pixels, so each is taken
+// back to the nearest colour the cell holds, the foreground to one other than the background.
 std::vector<SymbolCell> SymbolPicture(const std::vector<uint8_t>& pixels, int width, int height,
                                       int columns, int rows) {
   const int outWidth = columns * SymbolCellPixels;
   const int outHeight = rows * SymbolCellPixels;
   if (!Drawable(width, height, outWidth, outHeight)) return {};
-  const std::vector<guint8> rgb = RgbPixels(pixels, width, height, outWidth, outHeight);
+  const std::vector<uint8_t> scaled = ShrinkPixels(pixels, width, height, outWidth, outHeight);
+  const std::vector<guint8> rgb = RgbPixels(scaled);
+  const std::vector<uint16_t> present = CellColours(scaled, columns, rows);
   SymbolMapRef symbols(chafa_symbol_map_new(), chafa_symbol_map_unref);
   chafa_symbol_map_add_by_tags(symbols.get(), static_cast<ChafaSymbolTags>(PictureSymbols));
   ConfigRef config(chafa_canvas_config_new(), chafa_canvas_config_unref);
@@ -109,10 +126,12 @@ std::vector<SymbolCell> SymbolPicture(const std::vector<uint8_t>& pixels, int wi
       gint foreground = 0;
       gint background = 0;
       chafa_canvas_get_colors_at(canvas.get(), x, y, &foreground, &background);
-      SymbolCell& cell = cells[static_cast<size_t>(y) * columns + x];
+      const size_t at = static_cast<size_t>(y) * columns + x;
+      SymbolCell& cell = cells[at];
       cell.Glyph = chafa_canvas_get_char_at(canvas.get(), x, y);
-      cell.Foreground = NearestPcColour(foreground);
-      cell.Background = NearestPcColour(background);
+      cell.Background = NearestPcColour(background, present[at]);
+      const uint16_t others = static_cast<uint16_t>(present[at] & ~(1u << cell.Background));
+      cell.Foreground = NearestPcColour(foreground, others != 0 ? others : present[at]);
     }
   }
   return cells;
@@ -124,7 +143,7 @@ std::string PixelPicture(GraphicsForm form, const std::vector<uint8_t>& pixels, 
   const int outWidth = columns * cellWidth;
   const int outHeight = rows * cellHeight;
   if (mode == CHAFA_PIXEL_MODE_SYMBOLS || !Drawable(width, height, outWidth, outHeight)) return "";
-  const std::vector<guint8> rgb = RgbPixels(pixels, width, height, outWidth, outHeight);
+  const std::vector<guint8> rgb = RgbPixels(ShrinkPixels(pixels, width, height, outWidth, outHeight));
   ConfigRef config(chafa_canvas_config_new(), chafa_canvas_config_unref);
   ConfigureCanvas(config.get(), mode, columns, rows);
   chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);

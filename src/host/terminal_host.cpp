@@ -194,6 +194,11 @@ bool TerminalHost::Open(const Options& options, std::string& error) {
   interrupted_ = false;
   shown_ = Shown::Nothing;
   cursorVisibility_ = -1;
+  form_.reset();
+  answers_ = TerminalAnswers{};
+  pictureShown_.clear();
+  symbolCells_.clear();
+  imageOnScreen_ = false;
   ShowCursor(0);
   werase(stdscr);
   wrefresh(stdscr);
