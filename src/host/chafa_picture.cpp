@@ -15,7 +15,8 @@ namespace host {
 namespace {
 
 constexpr int SymbolCellPixels = 8;  // libchafa matches symbols on 8 x 8 pixels a cell
-constexpr int BytesPerRgbPixel = 3;
+constexpr int BytesPerPixel = 4;
+constexpr guint8 Opaque = 0xFF;
 constexpr int MaxPicturePixels = 1 << 26;  // well beyond any terminal's screen
 // Symbols that stay one cell wide, that common fonts hold, and that draw thin lines: blocks,
 // halves, quadrants and box-drawing lines.
@@ -27,15 +28,17 @@ using ConfigRef = std::unique_ptr<ChafaCanvasConfig, decltype(&chafa_canvas_conf
 using CanvasRef = std::unique_ptr<ChafaCanvas, decltype(&chafa_canvas_unref)>;
 using SymbolMapRef = std::unique_ptr<ChafaSymbolMap, decltype(&chafa_symbol_map_unref)>;
 
-// The picture as RGB bytes in the EGA colours.
+// The picture as RGBA bytes in the EGA colours (the pixel layout libchafa's image encoders
+// take without converting).
 std::vector<guint8> RgbPixels(const std::vector<uint8_t>& scaled) {
   std::vector<guint8> rgb;
-  rgb.reserve(scaled.size() * BytesPerRgbPixel);
+  rgb.reserve(scaled.size() * BytesPerPixel);
   for (uint8_t pixel : scaled) {
     const uint32_t colour = EgaColours[pixel & 0x0F];
     rgb.push_back(static_cast<guint8>(colour >> 16));
     rgb.push_back(static_cast<guint8>(colour >> 8));
     rgb.push_back(static_cast<guint8>(colour));
+    rgb.push_back(Opaque);
   }
   return rgb;
 }
@@ -118,8 +121,8 @@ std::vector<SymbolCell> SymbolPicture(const std::vector<uint8_t>& pixels, int wi
   ConfigureCanvas(config.get(), CHAFA_PIXEL_MODE_SYMBOLS, columns, rows);
   chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
   CanvasRef canvas(chafa_canvas_new(config.get()), chafa_canvas_unref);
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.data(), outWidth, outHeight,
-                               outWidth * BytesPerRgbPixel);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), outWidth, outHeight,
+                               outWidth * BytesPerPixel);
   std::vector<SymbolCell> cells(static_cast<size_t>(columns) * rows);
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
@@ -148,8 +151,8 @@ std::string PixelPicture(GraphicsForm form, const std::vector<uint8_t>& pixels, 
   ConfigureCanvas(config.get(), mode, columns, rows);
   chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
   CanvasRef canvas(chafa_canvas_new(config.get()), chafa_canvas_unref);
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.data(), outWidth, outHeight,
-                               outWidth * BytesPerRgbPixel);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), outWidth, outHeight,
+                               outWidth * BytesPerPixel);
   // The fallback description holds every image sequence; the form was chosen beforehand.
   ChafaTermInfo* terminal = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
   GString* printed = chafa_canvas_print(canvas.get(), terminal);

@@ -11,26 +11,12 @@
 #include "batch/wks2pic.h"
 #include "support/png_reading.h"
 #include "support/test_paths.h"
+#include "wks2pic_command.h"
 #include "support/wks_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int ExitCode = -1;
-  std::string Out;
-  std::string Err;
-};
-
-RunResult RunCommand(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  RunResult result;
-  result.ExitCode = batch::RunWks2Pic(args, out, err);
-  result.Out = out.str();
-  result.Err = err.str();
-  return result;
-}
 
 // A small bar graph (the current graph) and a small line graph with markers, over four
 // months of two series.

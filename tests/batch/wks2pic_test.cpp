@@ -13,6 +13,7 @@
 #include "render/draw_graph.h"
 #include "support/pic_capture.h"
 #include "support/test_paths.h"
+#include "wks2pic_command.h"
 #include "support/wks_builder.h"
 #include "support/worksheet_fixture.h"
 #include "worksheet/graph_def.h"
@@ -20,21 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int ExitCode = -1;
-  std::string Out;
-  std::string Err;
-};
-
-RunResult RunCommand(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  RunResult result;
-  result.ExitCode = batch::RunWks2Pic(args, out, err);
-  result.Out = out.str();
-  result.Err = err.str();
-  return result;
-}
 
 GraphSpec BarGraph() {
   GraphSpec g;
