@@ -5,7 +5,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 PACKAGES = build-essential cmake ninja-build pkg-config libncurses-dev googletest libgtest-dev \
-           libgmock-dev libbenchmark-dev libcli11-dev libchafa-dev libpng-dev tmux \
+           libgmock-dev libbenchmark-dev libcli11-dev libchafa-dev libglib2.0-dev libpng-dev tmux \
            libdxflib-dev python3-ezdxf
 
 .PHONY: all deps build run test test-sanitize clean

@@ -1,4 +1,5 @@
-// The host of a batch run: no screen, every key wait answered with Esc, error boxes recorded.
+// The host of a batch run: no screen, every key wait answered with Esc, error boxes and
+// pictures recorded.
 #include "batch/batch_host.h"
 
 #include "tui/console.h"
@@ -38,7 +39,10 @@ std::string ErrorBoxMessage(const std::string& promptRow) {
 }
 
 void BatchHost::Present(const pc::Display& display) {
-  if (display.Mode != pc::VideoMode::Text80x25) return;
+  if (display.Mode != pc::VideoMode::Text80x25) {
+    lastPicture_ = display;
+    return;
+  }
   promptRow_.clear();
   for (int column = PromptColumn; column < PromptColumn + PromptWidth; ++column) {
     promptRow_ += static_cast<char>(display.CharAt(PromptRow, column));
@@ -69,6 +73,7 @@ void BatchHost::StartStep() {
   keysLeft_ = KeysPerStep;
   promptRow_.clear();
   errorMessages_.clear();
+  lastPicture_.reset();
 }
 
 }  // namespace batch

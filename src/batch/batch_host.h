@@ -1,7 +1,9 @@
-// The host of a batch run: no screen, every key wait answered with Esc, error boxes recorded.
+// The host of a batch run: no screen, every key wait answered with Esc, error boxes and
+// pictures recorded.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,14 @@ class BatchHost : public host::Host {
   void StartStep();
   // The error-box messages shown since StartStep, as the program wrote them (code page 437).
   const std::vector<std::string>& ErrorMessages() const { return errorMessages_; }
+  // The last graphics screen presented since StartStep: what a viewer was shown.
+  const std::optional<pc::Display>& LastPicture() const { return lastPicture_; }
 
  private:
   int keysLeft_ = KeysPerStep;              // Esc answers left in this step
   std::string promptRow_;                   // prompt row of the last text screen presented
   std::vector<std::string> errorMessages_;  // error boxes seen in this step
+  std::optional<pc::Display> lastPicture_;  // graphics screen last presented in this step
   uint64_t clockMs_ = 0;                    // advanced by Sleep only
 };
 

@@ -41,9 +41,11 @@ StepOutcome RunStep(BatchHost& host, const std::function<void()>& step) {
 
 }  // namespace
 
-void StartBatchRun(BatchHost& host, const std::string& dataFolder, uint32_t heapBytes) {
+void StartBatchRun(BatchHost& host, const std::string& dataFolder, uint32_t heapBytes,
+                   pc::MachineKind kind) {
   DataFolder = dataFolder;
   pc::Config config;
+  config.Kind = kind;
   config.HeapBytes = heapBytes;
   config.CurrentDirectory = dataFolder;
   config.Host = &host;
@@ -110,6 +112,17 @@ StepOutcome WriteGraphFile(BatchHost& host, int entry) {
     ResetPicWriter();
     DrawDevice = NoDevice;
   }
+  CurrentGraph = saved;
+  return outcome;
+}
+
+StepOutcome ViewGraphEntry(BatchHost& host, int entry) {
+  GraphDef saved = CurrentGraph;
+  StepOutcome outcome = RunStep(host, [entry] {
+    IOError = false;
+    UseNormalAttr();
+    if (SelectGraphEntry(entry)) ViewGraph();
+  });
   CurrentGraph = saved;
   return outcome;
 }

@@ -22,7 +22,8 @@ struct StepOutcome {
 // settings, console, device and text helpers reset, HeapMark and StartFreeMemory recorded,
 // the worksheet emptied, and the data directory set to that folder.
 void StartBatchRun(BatchHost& host, const std::string& dataFolder,
-                   uint32_t heapBytes = pc::DefaultHeapBytes);
+                   uint32_t heapBytes = pc::DefaultHeapBytes,
+                   pc::MachineKind kind = pc::MachineKind::Colour);
 
 // The DOS path of a Linux path for this run: relative to the data folder (".." included)
 // when that is shorter, absolute otherwise. Empty when DOS cannot name it (a "\" in a name, too
@@ -39,5 +40,10 @@ std::string GraphFileName(const std::string& graphName);
 // Writes the PIC file of entry as the "Pic" command does for a marked entry
 // (CreateEntryGraphFile), with CurrentGraph put back afterwards.
 StepOutcome WriteGraphFile(BatchHost& host, int entry);
+
+// Shows entry on the screen as the "View" command does for a marked entry: its GraphDef
+// into CurrentGraph, ViewGraph on the current DrawDevice (the host answers its key wait),
+// and CurrentGraph put back afterwards.
+StepOutcome ViewGraphEntry(BatchHost& host, int entry);
 
 }  // namespace batch

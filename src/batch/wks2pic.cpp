@@ -22,6 +22,8 @@
 #include "batch/graph_listing.h"
 #include "batch/pic_to_dxf_beside.h"
 #include "batch/pic_to_svg.h"
+#include "batch/png_snapshot.h"
+#include "gfx/pic_writer.h"
 #include "host/emulator_settings.h"
 #include "pc/dos.h"
 #include "state/settings.h"
@@ -42,6 +44,7 @@ namespace fs = std::filesystem;
 const std::string CommandName = "wks2pic";
 const std::string MainGraphName = "MAIN";
 const std::string SvgExtension = ".svg";
+const std::string PngExtension = ".png";
 // The emulated PC's heap size, as for the interactive program.
 const char* const HeapVariable = "PLOTGEN_HEAP";
 
@@ -55,6 +58,7 @@ struct Options {
   bool Cells = false;
   bool Svg = false;
   bool Dxf = false;
+  std::string Png;                  // --png: the adapter the pictures are drawn on
 };
 
 // What one run has to say, prefixed with the command and the worksheet's name.
@@ -106,11 +110,20 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
                                "write only this graph (repeatable; MAIN is the current graph)");
   auto* svg = app.add_flag("--svg", options.Svg, "also write an SVG picture of each PIC file");
   auto* dxf = app.add_flag("--dxf", options.Dxf, "also write a DXF drawing of each PIC file");
+  auto* png = app.add_option("--png", options.Png,
+                             "also write a PNG picture of each graph as this screen adapter shows "
+                             "it: " + PngAdapterChoices())
+                  ->check([](const std::string& text) {
+                    PngAdapter adapter;
+                    return FindPngAdapter(text, adapter)
+                               ? std::string()
+                               : "unknown adapter " + text + "; choose " + PngAdapterChoices();
+                  });
   auto* list = app.add_flag("--list", options.List, "print the worksheet's graphs, write nothing");
   auto* cells =
       app.add_flag("--cells", options.Cells, "print the loaded cells as CSV, write nothing");
-  list->excludes(graph)->excludes(svg)->excludes(dxf);
-  cells->excludes(graph)->excludes(svg)->excludes(dxf);
+  list->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png);
+  cells->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png);
   app.set_version_flag("--version", Wks2PicVersion);
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -241,6 +254,14 @@ OutputFile OutputFileFor(const std::string& dosFileName, const std::string& disp
           DisplayPath(displayFolder, Cp437ToUtf8(dosFileName))};
 }
 
+// A picture file beside a PIC file: the PIC file's name with a Linux-style extension.
+OutputFile BesidePic(const OutputFile& pic, const std::string& picFileName,
+                     const std::string& displayFolder, const std::string& extension) {
+  return {fs::path(pic.HostPath).replace_extension(extension),
+          DisplayPath(displayFolder,
+                      Cp437ToUtf8(fs::path(picFileName).replace_extension(extension).string()))};
+}
+
 // Writes the SVG picture of a written PIC file beside it; false when that failed.
 bool WriteSvgOf(const OutputFile& pic, const OutputFile& svgFile, const std::string& graphName,
                 Reporter& report, std::ostream& out) {
@@ -286,24 +307,23 @@ bool DefinesAnyRange(int entry) {
 // Skipped: the graph defines nothing, so it is passed over with a note and counts as done.
 enum class EntryResult { Written, Skipped, Refused, Failed };
 
-// Writes one entry's PIC file (and SVG, DXF).
+// Writes one entry's PIC file (and SVG, DXF); pngFile names its PNG picture, drawn later.
 EntryResult WriteEntry(BatchHost& host, int entry, const Options& options,
-                const std::string& displayFolder, Reporter& report, std::ostream& out) {
+                       const std::string& displayFolder, Reporter& report, std::ostream& out,
+                       OutputFile& pngFile) {
   std::string name = GraphEntryName(entry);
   std::string fileName = GraphFileName(name);
   OutputFile pic = OutputFileFor(fileName, displayFolder);
-  // The picture takes the PIC file's name on the host, with a Linux-style extension.
-  OutputFile svg = {
-      fs::path(pic.HostPath).replace_extension(SvgExtension),
-      DisplayPath(displayFolder,
-                  Cp437ToUtf8(fs::path(fileName).replace_extension(SvgExtension).string()))};
+  OutputFile svg = BesidePic(pic, fileName, displayFolder, SvgExtension);
+  OutputFile png = BesidePic(pic, fileName, displayFolder, PngExtension);
   const std::string& shown = pic.Shown;
   if (!DefinesAnyRange(entry)) {
     report.GraphProblem(name, "defines no range; skipped");
     return EntryResult::Skipped;
   }
   if (IsTheWorksheet(pic.HostPath, options.Worksheet) ||
-      (options.Svg && IsTheWorksheet(svg.HostPath, options.Worksheet))) {
+      (options.Svg && IsTheWorksheet(svg.HostPath, options.Worksheet)) ||
+      (!options.Png.empty() && IsTheWorksheet(png.HostPath, options.Worksheet))) {
     report.GraphProblem(name, "its file " + shown + " would replace the worksheet; not written");
     return EntryResult::Failed;
   }
@@ -325,6 +345,7 @@ EntryResult WriteEntry(BatchHost& host, int entry, const Options& options,
     return EntryResult::Failed;
   }
   out << shown << '\n';
+  if (!options.Png.empty()) pngFile = png;
   bool written = !options.Svg || WriteSvgOf(pic, svg, name, report, out);
   if (options.Dxf) {
     DxfBesidePic dxf = WriteDxfBesidePic(pic.HostPath, fileName, displayFolder, options.Worksheet);
@@ -358,6 +379,31 @@ void ReportSharedFileNames(const std::vector<int>& entries, Reporter& report) {
       it->second = name;
     }
   }
+}
+
+// Draws the graphs whose PIC files were written on the --png adapter, after all PIC files,
+// on a PC of its own; false when a picture was not written.
+bool WritePngFiles(const Options& options, const std::string& folder, uint32_t heapBytes,
+                   std::vector<PngPicture>& pictures, const std::vector<OutputFile>& files,
+                   Reporter& report, std::ostream& out) {
+  PngAdapter adapter;
+  FindPngAdapter(options.Png, adapter);
+  std::vector<std::string> names;
+  for (const PngPicture& picture : pictures) names.push_back(GraphEntryName(picture.Entry));
+  PngWorksheet worksheet{folder, DosPathFor(options.Worksheet),
+                         fs::path(options.Worksheet).filename().string(), heapBytes};
+  DrawPngPictures(adapter, worksheet, pictures);
+  bool allWritten = true;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    if (pictures[i].Problem.empty()) {
+      out << files[i].Shown << '\n';
+    } else {
+      report.GraphProblem(names[i], "the PNG picture " + files[i].Shown +
+                                        " could not be written: " + pictures[i].Problem);
+      allWritten = false;
+    }
+  }
+  return allWritten;
 }
 
 // One worksheet as options name it: its graphs written, or its graph table or cells printed.
@@ -394,10 +440,21 @@ int ConvertOneWorksheet(const Options& options, const host::EmulatorSettings& se
   std::vector<int> entries = ChosenEntries(options, report, unknownName);
   ReportSharedFileNames(entries, report);
   bool allWritten = !unknownName;
+  std::vector<PngPicture> pictures;
+  std::vector<OutputFile> pictureFiles;
   for (int entry : entries) {
-    EntryResult result = WriteEntry(host, entry, options, displayFolder, report, out);
+    OutputFile pngFile;
+    EntryResult result = WriteEntry(host, entry, options, displayFolder, report, out, pngFile);
     Count(result, tally);
     if (result == EntryResult::Refused || result == EntryResult::Failed) allWritten = false;
+    if (!pngFile.Shown.empty()) {
+      pictures.push_back({entry, pngFile.HostPath.string(), ""});
+      pictureFiles.push_back(pngFile);
+    }
+  }
+  if (!options.Png.empty() && !WritePngFiles(options, folder, settings.HeapBytes, pictures,
+                                             pictureFiles, report, out)) {
+    allWritten = false;
   }
   // A damaged sheet still gives its graphs, drawn from what was read, as the interactive
   // command would draw them; the exit code tells the script that the sheet was not whole.

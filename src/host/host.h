@@ -33,6 +33,9 @@ class Host {
   virtual void Tone(int hz, int ms) = 0;
   // DOS standard output, shown after the program has left its screen.
   virtual void WriteStdout(const std::string& text) = 0;
+  // The name of the picture the program shows next (a graph's name), for hosts that save
+  // pictures. Not a service of the PC: the emulator's own.
+  virtual void NamePicture(const std::string&) {}
 };
 
 }  // namespace host

@@ -16,6 +16,10 @@ struct PreviewSize {
 // columns x rows cells of about 1:2, each cell showing two square picture pixels.
 PreviewSize FitPreview(int columns, int rows);
 
+// The largest 4:3 picture, in whole cells, that fits columns x rows cells of cellWidth x
+// cellHeight pixels each (a cell of one picture pixel a cell for the symbol and image forms).
+PreviewSize FitPicture(int columns, int rows, int cellWidth, int cellHeight);
+
 // Shrinks width x height pixels (colour index 0..15, row by row; 0 the background) to
 // outWidth x outHeight. An output pixel takes the colour most of its block's inked pixels
 // have, so that one-pixel lines and text stay visible; only a block without ink is 0.

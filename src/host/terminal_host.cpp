@@ -18,11 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "host/adapter_picture.h"
 #include "host/attribute_map.h"
+#include "host/chafa_picture.h"
 #include "host/key_map.h"
+#include "host/picture_png.h"
 #include "host/pixel_preview.h"
 #include "host/size_notice.h"
 #include "host/stdout_text.h"
+#include "host/terminal_query.h"
 #include "host/terminal_signals.h"
 #include "util/cp437.h"
 
@@ -40,6 +44,12 @@ constexpr int LightGrey = 7;
 constexpr int Black = 0;
 constexpr char32_t Escape = 0x1B;
 constexpr int FirstCommonKeyCode = 0x7000;  // well above the codes ncurses hands out itself
+// A cell's size in pixels when the terminal does not say: the common 1:2 cell.
+constexpr int DefaultCellWidth = 10;
+constexpr int DefaultCellHeight = 20;
+// Deletes every kitty image placement and its data; q=2: no answer.
+constexpr const char* KittyDeleteImages = "\x1b_Ga=d,d=A,q=2\x1b\\";
+constexpr int UnnamedFirst = 1;
 
 // The process's clock origin for NowMs.
 const std::chrono::steady_clock::time_point ClockStart = std::chrono::steady_clock::now();
@@ -83,6 +93,24 @@ void PutGlyph(int row, int column, char32_t glyph, attr_t attrs, short pair) {
   cchar_t cell;
   setcchar(&cell, text, attrs, pair, nullptr);
   mvwadd_wch(stdscr, row, column, &cell);
+}
+
+// A picture's name as part of a file name: letters, digits, "-" and "_"; the rest "_".
+std::string FileNamePart(const std::string& name) {
+  std::string part;
+  for (char c : name) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_';
+    part += plain ? c : '_';
+  }
+  return part;
+}
+
+std::string CursorTo(int row, int column) {
+  const char* move = tigetstr("cup");
+  if (move == nullptr || move == reinterpret_cast<char*>(-1)) return "";
+  const char* sequence = tiparm(move, row, column);
+  return sequence != nullptr ? sequence : "";
 }
 
 void WriteAll(int fd, const std::string& text) {
@@ -168,6 +196,11 @@ bool TerminalHost::Open(const Options& options, std::string& error) {
   interrupted_ = false;
   shown_ = Shown::Nothing;
   cursorVisibility_ = -1;
+  form_.reset();
+  answers_ = TerminalAnswers{};
+  pictureShown_.clear();
+  symbolCells_.clear();
+  imageOnScreen_ = false;
   ShowCursor(0);
   werase(stdscr);
   wrefresh(stdscr);
@@ -178,6 +211,7 @@ void TerminalHost::Close() {
   if (open_) {
     // A terminal without a second screen keeps what is on it: leave it cleared, with the
     // cursor at the top left, as the program leaves the PC's screen.
+    RemoveImage();
     const bool secondScreen = !Capability("rmcup").empty();
     const std::string home = Capability("home");
     if (!secondScreen) {
@@ -208,6 +242,11 @@ void TerminalHost::Close() {
 }
 
 void TerminalHost::Present(const pc::Display& display) {
+  const bool picture = display.Mode != pc::VideoMode::Text80x25;
+  if (picture && (!display_ || display_->Mode != display.Mode || display_->Pixels != display.Pixels)) {
+    snapshotDue_ = !options_.SnapshotDirectory.empty();
+  }
+  if (!picture) snapshotDue_ = false;
   display_ = display;
   if (!open_) return;
   CheckSignals();
@@ -224,6 +263,7 @@ void TerminalHost::Redraw() {
   } else if (display_) {
     wanted = display_->Mode == pc::VideoMode::Text80x25 ? Shown::Text : Shown::Graphics;
   }
+  if (wanted != Shown::Graphics) RemoveImage();
   if (wanted != shown_) werase(stdscr);
   shown_ = wanted;
   switch (wanted) {
@@ -241,6 +281,14 @@ void TerminalHost::Redraw() {
       break;
   }
   wrefresh(stdscr);
+  if (!pendingImage_.empty()) {
+    // ncurses has cleared the screen: the image goes on top, and the cursor back where
+    // ncurses left it.
+    std::fflush(outFile_);
+    WriteAll(options_.OutputFd, CursorTo(0, 0) + pendingImage_ + CursorTo(0, 0));
+    pendingImage_.clear();
+    imageOnScreen_ = true;
+  }
 }
 
 void TerminalHost::DrawNotice(int columns, int rows) {
@@ -286,6 +334,27 @@ void TerminalHost::DrawText(const pc::Display& display) {
 
 void TerminalHost::DrawGraphics(const pc::Display& display, int columns, int rows) {
   ShowCursor(0);
+  ChooseForm();
+  const bool usable = display.Width > 0 && display.Height > 0 && display.Width <= MaxPictureSide &&
+                      display.Height <= MaxPictureSide &&
+                      display.Pixels.size() >= static_cast<size_t>(display.Width) * display.Height;
+  const bool unchanged = display.Pixels == pictureShown_ && columns == pictureColumns_ && rows == pictureRows_;
+  if (!unchanged || !usable) symbolCells_.clear();
+  if (usable && (*form_ == GraphicsForm::Kitty || *form_ == GraphicsForm::Iterm || *form_ == GraphicsForm::Sixel)) {
+    if (unchanged && imageOnScreen_) return;
+    RemoveImage();
+    DrawImage(display, columns, rows);
+  } else if (usable && *form_ == GraphicsForm::Symbols) {
+    DrawSymbols(display, columns, rows);
+  } else {
+    DrawHalfBlocks(display, columns, rows);
+  }
+  pictureShown_ = display.Pixels;
+  pictureColumns_ = columns;
+  pictureRows_ = rows;
+}
+
+void TerminalHost::DrawHalfBlocks(const pc::Display& display, int columns, int rows) {
   const PreviewSize size = FitPreview(columns, rows);
   const bool usable = display.Width > 0 && display.Height > 0 && display.Width <= MaxPictureSide &&
                       display.Height <= MaxPictureSide;
@@ -305,6 +374,94 @@ void TerminalHost::DrawGraphics(const pc::Display& display, int columns, int row
       }
     }
   }
+}
+
+void TerminalHost::DrawSymbols(const pc::Display& display, int columns, int rows) {
+  int cellWidth = 0;
+  int cellHeight = 0;
+  CellPixels(columns, rows, cellWidth, cellHeight);
+  const PreviewSize size = FitPicture(columns, rows, cellWidth, cellHeight);
+  if (symbolCells_.empty()) {
+    symbolCells_ = SymbolPicture(display.Pixels, display.Width, display.Height, size.Columns, size.Rows);
+  }
+  if (symbolCells_.size() != static_cast<size_t>(size.Columns) * size.Rows) return;
+  const int left = (columns - size.Columns) / 2;
+  const int top = (rows - size.Rows) / 2;
+  for (int row = 0; row < size.Rows; ++row) {
+    for (int column = 0; column < size.Columns; ++column) {
+      const SymbolCell& cell = symbolCells_[static_cast<size_t>(row) * size.Columns + column];
+      const short pair = PairFor(PixelColour(cell.Foreground), PixelColour(cell.Background));
+      PutGlyph(top + row, left + column, cell.Glyph, A_NORMAL, pair);
+    }
+  }
+}
+
+// The image goes on a screen ncurses has cleared; the last row stays free, as an image that
+// reaches it would scroll the screen.
+void TerminalHost::DrawImage(const pc::Display& display, int columns, int rows) {
+  int cellWidth = 0;
+  int cellHeight = 0;
+  CellPixels(columns, rows, cellWidth, cellHeight);
+  const PreviewSize size = FitPicture(columns, rows - 1, cellWidth, cellHeight);
+  if (size.Columns <= 0 || size.Rows <= 0) return;
+  werase(stdscr);
+  const std::string image = PixelPicture(*form_, display.Pixels, display.Width, display.Height,
+                                         size.Columns, size.Rows, cellWidth, cellHeight);
+  const int left = (columns - size.Columns) / 2;
+  const int top = (rows - 1 - size.Rows) / 2;
+  pendingImage_ = CursorTo(top, left) + image;
+}
+
+// Asked once, at the first picture, so that a session that never shows one never waits.
+void TerminalHost::ChooseForm() {
+  if (form_) return;
+  if (options_.Graphics) {
+    form_ = options_.Graphics;
+    return;
+  }
+  std::fflush(outFile_);
+  std::string typed;
+  answers_ = QueryTerminal(options_.InputFd, options_.OutputFd, options_.QueryTimeoutMs, typed);
+  // Keys typed while the terminal answered go back to ncurses, which reads them next.
+  for (auto c = typed.rbegin(); c != typed.rend(); ++c) ungetch(static_cast<unsigned char>(*c));
+  form_ = ChooseGraphicsForm(answers_, options_.Environment);
+}
+
+// The cell size in pixels: from the terminal's window size if it gives pixels, else from
+// its answer, else the common one.
+void TerminalHost::CellPixels(int columns, int rows, int& width, int& height) const {
+  winsize size{};
+  if (ioctl(options_.OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+      columns > 0 && rows > 0) {
+    width = size.ws_xpixel / columns;
+    height = size.ws_ypixel / rows;
+    if (width > 0 && height > 0) return;
+  }
+  width = answers_.CellWidth > 0 ? answers_.CellWidth : DefaultCellWidth;
+  height = answers_.CellHeight > 0 ? answers_.CellHeight : DefaultCellHeight;
+}
+
+// An image outside ncurses' screen: kitty keeps its images apart from the text and is told
+// to drop them; sixel and iTerm2 images go with the next full repaint.
+void TerminalHost::RemoveImage() {
+  if (!imageOnScreen_) return;
+  imageOnScreen_ = false;
+  pictureShown_.clear();
+  if (form_ == GraphicsForm::Kitty) {
+    std::fflush(outFile_);
+    WriteAll(options_.OutputFd, KittyDeleteImages);
+  }
+  clearok(curscr, TRUE);
+}
+
+void TerminalHost::WriteSnapshot() {
+  snapshotDue_ = false;
+  if (!display_ || display_->Mode == pc::VideoMode::Text80x25) return;
+  std::string name = FileNamePart(pictureName_);
+  if (name.empty()) name = "VIEW" + std::to_string(UnnamedFirst + unnamedPictures_++);
+  pictureName_.clear();
+  const std::string path = options_.SnapshotDirectory + "/" + name + "-" + AdapterName(display_->Mode) + ".png";
+  WritePicturePng(*display_, display_->Width, display_->Height, path);
 }
 
 int TerminalHost::PixelColour(uint8_t pcColour) const {
@@ -333,6 +490,7 @@ void TerminalHost::ShowCursor(int visibility) {
 }
 
 void TerminalHost::HandleResize() {
+  RemoveImage();
   winsize size{};
   if (ioctl(options_.OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
@@ -353,6 +511,8 @@ void TerminalHost::CheckSignals() {
 }
 
 std::optional<KeyStroke> TerminalHost::WaitKey(int timeoutMs) {
+  // The picture the user is now looking at, complete.
+  if (snapshotDue_) WriteSnapshot();
   if (!pending_.empty()) {
     const KeyStroke key = pending_.front();
     pending_.pop_front();

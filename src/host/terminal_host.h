@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/chafa_picture.h"
+#include "host/graphics_form.h"
 #include "host/host.h"
 #include "pc/display.h"
 
@@ -24,6 +26,10 @@ class TerminalHost : public Host {
     int OutputFd = 1;          // the terminal's screen side; DOS standard output goes here too
     std::string TermType;      // terminfo name; empty: $TERM
     bool CatchSignals = true;  // Ctrl-C, resizes and fatal signals (off for tests on a pty)
+    std::optional<GraphicsForm> Graphics;  // how pictures are shown; none: ask the terminal
+    TerminalEnvironment Environment;       // what the environment says about the terminal
+    int QueryTimeoutMs = 200;              // the longest wait for the terminal's answers
+    std::string SnapshotDirectory;  // where every viewed picture also goes as a PNG; empty: none
   };
 
   TerminalHost() = default;
@@ -46,6 +52,10 @@ class TerminalHost : public Host {
   LocalTime TimeOfDay() override;
   void Tone(int hz, int ms) override;
   void WriteStdout(const std::string& text) override;
+  void NamePicture(const std::string& name) override { pictureName_ = name; }
+
+  // The form pictures are shown in (asked of the terminal at the first picture).
+  std::optional<GraphicsForm> Graphics() const { return form_; }
 
  private:
   enum class Shown { Nothing, Notice, Text, Graphics };
@@ -55,6 +65,13 @@ class TerminalHost : public Host {
   void DrawNotice(int columns, int rows);
   void DrawText(const pc::Display& display);
   void DrawGraphics(const pc::Display& display, int columns, int rows);
+  void DrawHalfBlocks(const pc::Display& display, int columns, int rows);
+  void DrawSymbols(const pc::Display& display, int columns, int rows);
+  void DrawImage(const pc::Display& display, int columns, int rows);
+  void ChooseForm();
+  void CellPixels(int columns, int rows, int& width, int& height) const;
+  void RemoveImage();
+  void WriteSnapshot();
   void ShowCursor(int visibility);
   short PairFor(int foreground, int background);
   int PixelColour(uint8_t pcColour) const;
@@ -87,6 +104,17 @@ class TerminalHost : public Host {
   uint64_t toneEndMs_ = 0;  // when the last tone of the current sequence ends
   bool toneSounded_ = false;
   std::string stdout_;  // DOS standard output, printed once the terminal is given back
+  std::optional<GraphicsForm> form_;  // how pictures are shown, once known
+  TerminalAnswers answers_;           // what the terminal said about itself
+  // What the picture on the screen was made from, so an unchanged one is not made again.
+  std::vector<uint8_t> pictureShown_;
+  int pictureColumns_ = 0, pictureRows_ = 0;  // the terminal size it was made for
+  std::vector<SymbolCell> symbolCells_;        // the symbol form's cells of it
+  std::string pendingImage_;  // image bytes to write once ncurses has cleared the screen
+  bool imageOnScreen_ = false;  // an image form's picture is up and must be removed
+  bool snapshotDue_ = false;    // the picture presented has not been saved yet
+  std::string pictureName_;     // the name the program gave the next picture
+  int unnamedPictures_ = 0;     // pictures saved without a name, for their file names
 };
 
 }  // namespace host

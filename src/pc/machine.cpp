@@ -40,6 +40,8 @@ void Reset(const Config& config) {
 
 const Config& CurrentConfig() { return Machine.Settings; }
 
+void NameNextPicture(const std::string& name) { CurrentHost().NamePicture(name); }
+
 host::Host& CurrentHost() {
   if (Machine.ActiveHost == nullptr) {
     Machine.OwnHost = std::make_unique<host::NullHost>();

@@ -30,6 +30,10 @@ void Reset(const Config& config);
 const Config& CurrentConfig();
 host::Host& CurrentHost();
 
+// Not a service of the PC but the emulator's own: tells the host the name of the picture the
+// program shows next (the graph a preview is of), for hosts that save what they show.
+void NameNextPicture(const std::string& name);
+
 // Kind from a setting of the emulator: "colour", "mono" or "hercules" (case ignored);
 // false for anything else.
 bool ParseMachineKind(const std::string& text, MachineKind& kind);

@@ -96,11 +96,15 @@ void CreateGraphFile(const std::string& name) {
   DrawDevice = keptDevice;
 }
 
+bool SelectGraphEntry(int entry) {
+  if (entry == 0) return true;
+  if (entry < 0 || entry > NamedGraphCount || NamedGraphTable[entry].Definition == nullptr) return false;
+  CurrentGraph = *NamedGraphTable[entry].Definition;
+  return true;
+}
+
 void CreateEntryGraphFile(int entry) {
-  if (entry > 0) {
-    if (entry > NamedGraphCount || NamedGraphTable[entry].Definition == nullptr) return;
-    CurrentGraph = *NamedGraphTable[entry].Definition;
-  }
+  if (!SelectGraphEntry(entry)) return;
   std::string name = GraphEntryName(entry);
   UseNormalAttr();
   WriteAt("Creating> " + PadText(name, GraphNameWidth), 10, 4);

@@ -16,6 +16,10 @@ void ViewGraph();
 // with "Define x-y ranges" writes no file and leaves an earlier one untouched.
 void CreateGraphFile(const std::string& name);
 
+// The GraphDef of a graph table entry into CurrentGraph (entry 0 is CurrentGraph itself);
+// false when there is no such entry.
+bool SelectGraphEntry(int entry);
+
 // What "Pic" does for one marked entry of the graph table: the entry's GraphDef into
 // CurrentGraph (entry 0 is CurrentGraph itself), "Creating> " and its name on the screen,
 // and CreateGraphFile under the entry's name. The caller keeps and restores CurrentGraph.

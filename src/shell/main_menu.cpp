@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "pc/machine.h"
 #include "render/draw_graph.h"
 #include "shell/graph_list.h"
 #include "state/settings.h"
@@ -98,8 +99,11 @@ void ViewMarkedGraphs() {
   if (LastKey != KeyF10) return;
   GraphDef saved = CurrentGraph;
   for (int i = 0; i <= NamedGraphCount; ++i) {
-    if (i > 0 && NamedGraphTable[i].Definition != nullptr) CurrentGraph = *NamedGraphTable[i].Definition;
-    if (GraphMarks[i]) ViewGraph();
+    SelectGraphEntry(i);
+    if (!GraphMarks[i]) continue;
+    // A snapshot of the preview, when the emulator keeps them, is named after the graph.
+    pc::NameNextPicture(GraphEntryName(i));
+    ViewGraph();
   }
   CurrentGraph = saved;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/emulator_settings.h"
+#include "host/graphics_form.h"
 #include "host/terminal_host.h"
 #include "host/terminal_signals.h"
 #include "pc/machine.h"
@@ -25,7 +26,9 @@ constexpr const char* Usage =
     "PLOTGEN runs in this terminal (at least 80 x 25) on an emulated PC. Options are DOS style:\n"
     "  /H  /H2  /E  /ATT  /MONO  /V<n>  /Q  /DIR=<path>  /SET=<nnnnn>\n"
     "Environment: TABLIX (data directory), PLOTGEN_PC (colour, mono or hercules),\n"
-    "PLOTGEN_HEAP (heap of the emulated PC in bytes, k or m allowed).\n";
+    "PLOTGEN_HEAP (heap of the emulated PC in bytes, k or m allowed),\n"
+    "PLOTGEN_GRAPHICS (kitty, iterm, sixel, symbols or halfblocks: how previews are shown),\n"
+    "PLOTGEN_SNAPSHOT (a folder: every preview is also saved there as NAME-ADAPTER.png).\n";
 
 constexpr const char* Version = "PLOTGEN 1.00\n";
 
@@ -72,8 +75,19 @@ int main(int argc, char** argv) {
   const std::filesystem::path directory = std::filesystem::current_path(error);
   if (error) return Fail("cannot read the current directory: " + error.message());
 
+  host::TerminalHost::Options terminalOptions;
+  if (!host::ReadGraphicsSetting(std::getenv("PLOTGEN_GRAPHICS"), terminalOptions.Graphics, message)) {
+    return Fail(message);
+  }
+  terminalOptions.Environment = host::ReadTerminalEnvironment();
+  if (const char* snapshots = std::getenv("PLOTGEN_SNAPSHOT"); snapshots != nullptr && snapshots[0] != '\0') {
+    if (!std::filesystem::is_directory(snapshots, error)) {
+      return Fail(std::string("PLOTGEN_SNAPSHOT must name a folder, not \"") + snapshots + "\".");
+    }
+    terminalOptions.SnapshotDirectory = snapshots;
+  }
   host::TerminalHost terminal;
-  if (!terminal.Open(host::TerminalHost::Options{}, message)) return Fail(message);
+  if (!terminal.Open(terminalOptions, message)) return Fail(message);
 
   pc::Config config;
   config.Kind = settings.Kind;

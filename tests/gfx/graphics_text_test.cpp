@@ -1,5 +1,6 @@
 // Graphics text: the font and pattern table, glyphs on the screen, rotation, text strings.
 #include "gfx_fixture.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -151,3 +152,32 @@ TEST_F(GraphicsTextTest, CodesBeyondTheTableDrawNothing) {
 }
 
 }  // namespace
+
+// The whole font and pattern table, each entry as eight rows of '#' and '.', so that a person
+// can read it at a glance: tests/golden/gfx/font.txt.
+TEST_F(GraphicsTextTest, TheWholeFontAsPictures) {
+  std::vector<std::string> lines;
+  constexpr int PerLine = 8;
+  for (int first = 32; first < PatternCount; first += PerLine) {
+    std::string heading;
+    for (int code = first; code < first + PerLine && code < PatternCount; ++code) {
+      std::string label = std::to_string(code);
+      if (code < 127) label += std::string(" '") + static_cast<char>(code) + "'";
+      label.resize(10, ' ');
+      heading += label;
+    }
+    while (!heading.empty() && heading.back() == ' ') heading.pop_back();
+    lines.push_back(heading);
+    for (int r = 0; r < PatternRows; ++r) {
+      std::string row;
+      for (int code = first; code < first + PerLine && code < PatternCount; ++code) {
+        for (int c = 0; c < 8; ++c) row += (PatternTable[code][r] & (0x80 >> c)) != 0 ? '#' : '.';
+        row += "  ";
+      }
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      lines.push_back(row);
+    }
+    lines.push_back("");
+  }
+  ExpectMatchesGolden(lines, "tests/golden/gfx/font.txt");
+}

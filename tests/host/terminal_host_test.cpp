@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "host/graphics_form.h"
 #include "host/terminal_signals.h"
 
 // ncurses keeps the screen it makes before the first newterm for the life of the process.
@@ -60,12 +61,17 @@ class PtyTerminal : public ::testing::Test {
     ioctl(master_, TIOCSWINSZ, &size);
   }
 
-  void Open(bool catchSignals = false, const std::string& termType = "xterm-256color") {
+  // Pictures in half blocks unless told otherwise; no form asks the terminal.
+  void Open(bool catchSignals = false,
+            std::optional<host::GraphicsForm> graphics = host::GraphicsForm::HalfBlocks,
+            const std::string& termType = "xterm-256color") {
     TerminalHost::Options options;
     options.InputFd = slave_;
     options.OutputFd = slave_;
     options.TermType = termType;
     options.CatchSignals = catchSignals;
+    options.Graphics = graphics;
+    options.QueryTimeoutMs = 100;
     std::string error;
     ASSERT_TRUE(host_.Open(options, error)) << error;
   }
@@ -110,6 +116,12 @@ class PtyTerminal : public ::testing::Test {
     screen_.clear();
   }
 
+  // What the terminal answers once it has been asked about itself.
+  void AnswerQueriesWith(const std::string& answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answer_ = answer;
+  }
+
   void StopReading() {
     stop_ = true;
     if (reader_.joinable()) reader_.join();
@@ -143,9 +155,14 @@ class PtyTerminal : public ::testing::Test {
       if (n <= 0) continue;
       std::lock_guard<std::mutex> lock(mutex_);
       screen_.append(buffer, static_cast<size_t>(n));
+      if (!answer_.empty() && screen_.find("\x1b[c") != std::string::npos) {
+        if (write(master_, answer_.data(), answer_.size()) < 0) ADD_FAILURE() << "cannot answer";
+        answer_.clear();
+      }
     }
   }
 
+  std::string answer_;  // sent once when the device attributes are asked for
   std::thread reader_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
@@ -192,7 +209,7 @@ TEST_F(PtyTerminal, KeysArriveInTheFormsOfOtherTerminals) {
   };
   for (const char* term : {"xterm-256color", "linux", "screen"}) {
     SCOPED_TRACE(term);
-    Open(false, term);
+    Open(false, host::GraphicsForm::HalfBlocks, term);
     for (const TestCase& c : cases) {
       SCOPED_TRACE(c.Bytes.substr(1));
       Type(c.Bytes);
@@ -447,6 +464,81 @@ TEST(TerminalHostSignals, FatalSignalGivesTheTerminalBackAndStillEndsTheProcess)
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   ExpectSameModes(before, after);
+}
+
+pc::Display EgaPicture() {
+  pc::Display display;
+  display.Mode = pc::VideoMode::Ega640x350;
+  display.Width = 640;
+  display.Height = 350;
+  display.Pixels.assign(640 * 350, 0);
+  for (int x = 0; x < 640; ++x) display.Pixels[100 * 640 + x] = 14;
+  for (int y = 0; y < 350; ++y) display.Pixels[y * 640 + 320] = 12;
+  return display;
+}
+
+// What reached the terminal after the query's last part.
+std::string AfterQuery(const std::string& screen) {
+  const size_t at = screen.find("\x1b[c");
+  return at == std::string::npos ? screen : screen.substr(at + 3);
+}
+
+TEST_F(PtyTerminal, PicturesUseTheFormTheTerminalSaysItShows) {
+  struct TestCase {
+    std::string Answer;  // the terminal's answers to the query; empty: none at all
+    host::GraphicsForm Form;
+    bool Kitty, Sixel;   // image sequences written
+  };
+  const TestCase cases[] = {
+      {"", host::GraphicsForm::Symbols, false, false},
+      {"\x1b[?62;22c", host::GraphicsForm::Symbols, false, false},
+      {"\x1b[6;20;10t\x1b[?62;4;22c", host::GraphicsForm::Sixel, false, true},
+      {"\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", host::GraphicsForm::Kitty, true, false},
+      {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62c", host::GraphicsForm::Symbols, false, false},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Answer));
+    host_.Close();
+    Open(false, std::nullopt);
+    ClearScreenLog();
+    AnswerQueriesWith(c.Answer);
+    host_.Present(EgaPicture());
+    ASSERT_TRUE(host_.Graphics().has_value());
+    EXPECT_EQ(*host_.Graphics(), c.Form);
+    const std::string shown = AfterQuery(Screen());
+    EXPECT_EQ(shown.find("\x1b_Ga=T") != std::string::npos, c.Kitty);
+    EXPECT_EQ(shown.find("\x1bP") != std::string::npos, c.Sixel);
+    AnswerQueriesWith("");
+  }
+}
+
+TEST_F(PtyTerminal, KeysTypedWhileTheTerminalAnswersAreKept) {
+  Open(false, std::nullopt);
+  AnswerQueriesWith("x\x1b[?62c");
+  host_.Present(EgaPicture());
+  ExpectKey('x', 0x2D);
+}
+
+TEST_F(PtyTerminal, TheTextScreenReturnsWithNoImageLeft) {
+  Open(false, host::GraphicsForm::Kitty);
+  pc::Display text = TextDisplay();
+  Put(text, 3, 5, "MENU", 0x07);
+  host_.Present(text);
+  ClearScreenLog();
+  host_.Present(EgaPicture());
+  host_.Present(EgaPicture());  // the same picture again is not sent again
+  const std::string picture = Screen();
+  EXPECT_EQ(picture.find("\x1b_Ga=T"), picture.rfind("\x1b_Ga=T"));
+  ClearScreenLog();
+  host_.Present(text);
+  const std::string back = Screen();
+  const size_t removed = back.find("\x1b_Ga=d,d=A");
+  const size_t cleared = back.find("\x1b[H\x1b[2J");
+  ASSERT_NE(removed, std::string::npos) << testing::PrintToString(back);
+  ASSERT_NE(cleared, std::string::npos) << testing::PrintToString(back);
+  EXPECT_LT(removed, cleared);
+  EXPECT_NE(back.find("MENU", cleared), std::string::npos);
+  EXPECT_EQ(back.find("\x1b_Ga=T"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// An adapter's picture outside the PC: the adapter's name, the colours and the pixel shape.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pc/display.h"
+
+namespace host {
+
+// The 16 standard EGA colours as 0xRRGGBB, in the PC's colour order.
+extern const std::array<uint32_t, 16> EgaColours;
+
+// The word that names the adapter of a graphics mode in file names: "cga", "hercules",
+// "att", "ega", "640x480", "752x400"; empty for the text mode.
+std::string AdapterName(pc::VideoMode mode);
+
+// The one-bit modes (CGA, Hercules, AT&T) have ink or no ink; the planar ones 16 colours.
+bool IsOneBitMode(pc::VideoMode mode);
+
+// The colour a picture file gives a pixel value of mode: in one-bit modes 0 is black and
+// every other value white; in planar modes the EGA colour.
+uint32_t FileColourOf(pc::VideoMode mode, uint8_t pixel);
+
+// The shape of one pixel of a width x height picture shown on a 4:3 monitor, as the pixels
+// per unit across and down (smallest whole numbers): 640 x 200 gives 12 : 5.
+struct PixelShape {
+  uint32_t AcrossPerUnit = 1;
+  uint32_t DownPerUnit = 1;
+};
+PixelShape PixelShapeOf(int width, int height);
+
+}  // namespace host

@@ -1,0 +1,100 @@
+// Pictures made by libchafa: the symbol cells of a known bitmap, and image sequences' frames.
+#include "host/chafa_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/screen_text.h"
+
+namespace {
+
+constexpr int Width = 64;
+constexpr int Height = 32;
+
+// A white diagonal, a yellow line across, a red box and a blue vertical line on black.
+std::vector<uint8_t> KnownBitmap() {
+  std::vector<uint8_t> pixels(Width * Height, 0);
+  for (int i = 0; i < Height; ++i) pixels[i * Width + i * 2] = 15;
+  for (int x = 0; x < Width; ++x) pixels[20 * Width + x] = 14;
+  for (int y = 4; y < 12; ++y) {
+    for (int x = 40; x < 56; ++x) pixels[y * Width + x] = 4;
+  }
+  for (int y = 0; y < Height; ++y) pixels[y * Width + 60] = 9;
+  return pixels;
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// The cells as three blocks of rows: the symbols, the foreground colours, the background
+// colours (one hex digit a cell).
+std::vector<std::string> CellLines(const std::vector<host::SymbolCell>& cells, int columns) {
+  std::vector<std::string> glyphs, foregrounds, backgrounds;
+  for (size_t at = 0; at < cells.size(); at += columns) {
+    std::string g, f, b;
+    for (int x = 0; x < columns; ++x) {
+      const host::SymbolCell& cell = cells[at + x];
+      g += Utf8(cell.Glyph);
+      f += "0123456789ABCDEF"[cell.Foreground & 0x0F];
+      b += "0123456789ABCDEF"[cell.Background & 0x0F];
+    }
+    glyphs.push_back(g);
+    foregrounds.push_back(f);
+    backgrounds.push_back(b);
+  }
+  std::vector<std::string> lines = glyphs;
+  lines.push_back("");
+  lines.insert(lines.end(), foregrounds.begin(), foregrounds.end());
+  lines.push_back("");
+  lines.insert(lines.end(), backgrounds.begin(), backgrounds.end());
+  return lines;
+}
+
+TEST(ChafaPicture, SymbolsOfAKnownBitmap) {
+  const std::vector<host::SymbolCell> cells = host::SymbolPicture(KnownBitmap(), Width, Height, 16, 8);
+  ASSERT_EQ(cells.size(), 16u * 8u);
+  ExpectMatchesGolden(CellLines(cells, 16), "tests/golden/host/chafa_symbols.txt");
+}
+
+TEST(ChafaPicture, ImageFormsFrameTheirPictureAndTheOthersGiveNone) {
+  struct TestCase {
+    host::GraphicsForm Form;
+    std::string Start;
+  };
+  const TestCase cases[] = {
+      {host::GraphicsForm::Kitty, "\x1b_Ga=T"},
+      {host::GraphicsForm::Sixel, "\x1bP"},
+      {host::GraphicsForm::Iterm, "\x1b]1337;File="},
+      {host::GraphicsForm::Symbols, ""},
+      {host::GraphicsForm::HalfBlocks, ""},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(host::GraphicsFormName(c.Form));
+    const std::string bytes = host::PixelPicture(c.Form, KnownBitmap(), Width, Height, 8, 4, 8, 16);
+    if (c.Start.empty()) {
+      EXPECT_EQ(bytes, "");
+    } else {
+      EXPECT_EQ(bytes.compare(0, c.Start.size(), c.Start), 0) << testing::PrintToString(bytes.substr(0, 40));
+    }
+  }
+  // Nothing to draw from, or no room: nothing written.
+  EXPECT_EQ(host::PixelPicture(host::GraphicsForm::Sixel, {}, 0, 0, 8, 4, 8, 16), "");
+  EXPECT_EQ(host::PixelPicture(host::GraphicsForm::Sixel, KnownBitmap(), Width, Height, 0, 4, 8, 16), "");
+  EXPECT_TRUE(host::SymbolPicture(KnownBitmap(), Width, Height, 0, 0).empty());
+}
+
+}  // namespace
