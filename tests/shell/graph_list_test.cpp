@@ -210,3 +210,44 @@ TEST_F(GraphListRun, MarksStayOnTheirEntryNumbersAcrossALoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The attributes of the main screen as letters: T title and status (both black on grey),
+// H highlight, U an unselected menu item, N normal. The colours are set apart with /SET.
+TEST_F(GraphListRun, MainScreenStandsInItsAttributes) {
+  Write(SheetWithNamedGraphs(2), "SALES.WKS");
+  Keys(" ");
+  Retrieve("sales");
+  EXPECT_EQ(RunToExit({"/SET=$2031"}), 0);
+  ASSERT_EQ(NormalAttr, 0x01);
+  ASSERT_EQ(HighlightAttr, 0x20);
+  const pc::Display* menu = nullptr;
+  for (const pc::Display& display : Host.Screens()) {
+    if (display.Mode != pc::VideoMode::Text80x25) continue;
+    if (ScreenLines(display)[2].find("Retrieve worksheet file") != std::string::npos) menu = &display;
+  }
+  ASSERT_NE(menu, nullptr);
+  const uint16_t unselected = ((NormalAttr & 0xF0) | (HighlightAttr & 0x0F)) != 0
+                                  ? ((NormalAttr & 0xF0) | (HighlightAttr & 0x0F))
+                                  : 0x07;
+  auto letter = [&](uint8_t attr) {
+    if (attr == HighlightAttr) return 'H';
+    if (attr == TitleAttr) return 'T';
+    if (attr == unselected) return 'U';
+    if (attr == NormalAttr) return 'N';
+    return '?';
+  };
+  std::vector<std::string> expected(25, std::string(80, 'N'));
+  expected[0] = std::string(33, 'T') + std::string(10, 'H') + std::string(37, 'T');
+  expected[1] = "N" + std::string(8, 'H') + "NN" + std::string(3, 'U') + "NN" + std::string(4, 'U') + "NN" +
+                std::string(3, 'U') + "NN" + std::string(4, 'U') + std::string(80 - 31, 'N');
+  expected[24] = std::string(80, 'T');
+  for (int row = 0; row < 25; ++row) {
+    std::string shown;
+    for (int column = 0; column < 80; ++column) shown += letter(menu->AttrAt(row, column));
+    EXPECT_EQ(shown, expected[row]) << "row " << row;
+  }
+}
+
+}  // namespace
