@@ -40,10 +40,9 @@ int16_t CountSeries() {
   return count;
 }
 
-// The graph names an X range and at least one series: what ViewGraph draws, else refuses.
-bool HasGraphRanges() { return IsRangeDefined(XRange(CurrentGraph)) && CountSeries() > 0; }
-
 }  // namespace
+
+bool HasGraphRanges() { return IsRangeDefined(XRange(CurrentGraph)) && CountSeries() > 0; }
 
 void DrawGraph() {
   SetLogAxes(GraphByte(CurrentGraph, graph_offset::ScaleFlags));

@@ -7,6 +7,9 @@
 // the whole page.
 void DrawGraph();
 
+// CurrentGraph names an X range and at least one series: what ViewGraph draws, else refuses.
+bool HasGraphRanges();
+
 // Draws CurrentGraph on the current DrawDevice; a missing display or missing ranges are
 // refused in the error box.
 void ViewGraph();

@@ -12,6 +12,7 @@
 #include "tui/key_codes.h"
 #include "tui/line_editor.h"
 #include "tui/menu_bar.h"
+#include "tui/message_box.h"
 #include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
@@ -113,7 +114,10 @@ void CreateMarkedGraphs() {
   if (LastKey != KeyF10) return;
   GraphDef saved = CurrentGraph;
   for (int i = 0; i <= NamedGraphCount; ++i) {
-    if (GraphMarks[i]) CreateEntryGraphFile(i);
+    if (!GraphMarks[i]) continue;
+    CreateEntryGraphFile(i);
+    // A refusal has had its box; a file that could not be written must not pass unsaid.
+    if (IOError && HasGraphRanges()) ErrorBox("Disk Error");
   }
   CurrentGraph = saved;
 }

@@ -99,6 +99,28 @@ TEST_F(MainMenuRun, PicWritesTheMarkedEntriesInTableOrderAsWks2picDoes) {
   }
 }
 
+TEST_F(MainMenuRun, APicFileThatCannotBeWrittenIsSaidAndLeavesWhatWasThere) {
+  Write(SheetWithNamedGraphs(2), "SALES.WKS");
+  // Nothing can be renamed over a folder, so the finished file cannot take its place.
+  std::filesystem::create_directory(HostPath("G1.PIC"));
+  Keys(" ");
+  Retrieve("sales");
+  Keys("p");
+  Key(scan::Down);
+  Keys("\r");
+  Key(scan::Down);
+  Keys("\r");
+  Key(scan::F10);
+  Keys("\x1b");  // the error box of G1 waits for Esc; G2 is written after it
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_TRUE(EverShown("*** Disk Error ***, Press [ESC] to Continue"));
+  EXPECT_TRUE(std::filesystem::is_directory(HostPath("G1.PIC")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(HostPath("G2.PIC")));
+  int files = 0;
+  for (const auto& item : std::filesystem::directory_iterator(Folder)) files += item.is_regular_file();
+  EXPECT_EQ(files, 2) << "SALES.WKS and G2.PIC, no temporary file left";
+}
+
 TEST_F(MainMenuRun, TypedNamesGetTheDefaultExtensionAndAreCutToEightLetters) {
   struct TestCase {
     const char* Typed;
