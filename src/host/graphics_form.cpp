@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/printable_text.h"
+
 namespace host {
 
 namespace {
@@ -137,12 +139,8 @@ bool ReadGraphicsSetting(const char* value, std::optional<GraphicsForm>& form, s
   if (value == nullptr || value[0] == '\0') return true;
   form = ParseGraphicsForm(value);
   if (form) return true;
-  std::string shown;
-  for (const char* p = value; *p != '\0'; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    shown += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-  }
-  message = "PLOTGEN_GRAPHICS must be kitty, iterm, sixel, symbols or halfblocks, not \"" + shown + "\".";
+  message = "PLOTGEN_GRAPHICS must be kitty, iterm, sixel, symbols or halfblocks, not \"" +
+            PrintableText(value) + "\".";
   return false;
 }
 
