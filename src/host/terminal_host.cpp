@@ -21,6 +21,7 @@
 #include "host/adapter_picture.h"
 #include "host/attribute_map.h"
 #include "host/chafa_picture.h"
+#include "host/image_sequences.h"
 #include "host/key_map.h"
 #include "host/picture_png.h"
 #include "host/pixel_preview.h"

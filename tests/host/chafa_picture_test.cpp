@@ -1,4 +1,4 @@
-// Pictures made by libchafa: the symbol cells of a known bitmap, and image sequences' frames.
+// Pictures made by libchafa: the symbol cells of a known bitmap.
 #include "host/chafa_picture.h"
 
 #include <gtest/gtest.h>
@@ -70,30 +70,7 @@ TEST(ChafaPicture, SymbolsOfAKnownBitmap) {
   ExpectMatchesGolden(CellLines(cells, 16), "tests/golden/host/chafa_symbols.txt");
 }
 
-TEST(ChafaPicture, ImageFormsFrameTheirPictureAndTheOthersGiveNone) {
-  struct TestCase {
-    host::GraphicsForm Form;
-    std::string Start;
-  };
-  const TestCase cases[] = {
-      {host::GraphicsForm::Kitty, "\x1b_Ga=T"},
-      {host::GraphicsForm::Sixel, "\x1bP"},
-      {host::GraphicsForm::Iterm, "\x1b]1337;File="},
-      {host::GraphicsForm::Symbols, ""},
-      {host::GraphicsForm::HalfBlocks, ""},
-  };
-  for (const TestCase& c : cases) {
-    SCOPED_TRACE(host::GraphicsFormName(c.Form));
-    const std::string bytes = host::PixelPicture(c.Form, KnownBitmap(), Width, Height, 8, 4, 8, 16);
-    if (c.Start.empty()) {
-      EXPECT_EQ(bytes, "");
-    } else {
-      EXPECT_EQ(bytes.compare(0, c.Start.size(), c.Start), 0) << testing::PrintToString(bytes.substr(0, 40));
-    }
-  }
-  // Nothing to draw from, or no room: nothing written.
-  EXPECT_EQ(host::PixelPicture(host::GraphicsForm::Sixel, {}, 0, 0, 8, 4, 8, 16), "");
-  EXPECT_EQ(host::PixelPicture(host::GraphicsForm::Sixel, KnownBitmap(), Width, Height, 0, 4, 8, 16), "");
+TEST(ChafaPicture, NoRoomGivesNoCells) {
   EXPECT_TRUE(host::SymbolPicture(KnownBitmap(), Width, Height, 0, 0).empty());
 }
 
