@@ -3,6 +3,7 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <memory>
@@ -102,6 +103,11 @@ std::vector<SymbolCell> SymbolPicture(const std::vector<uint8_t>& pixels, int wi
   const int outHeight = rows * SymbolCellPixels;
   if (!Drawable(width, height, outWidth, outHeight)) return {};
   const std::vector<uint8_t> scaled = ShrinkPixels(pixels, width, height, outWidth, outHeight);
+  // The blank screen shown while an adapter settles after its mode is entered: no symbols
+  // to choose, and no time to lose before the graph follows.
+  if (std::all_of(scaled.begin(), scaled.end(), [&](uint8_t p) { return p == scaled.front(); })) {
+    return std::vector<SymbolCell>(static_cast<size_t>(columns) * rows, SymbolCell{U' ', scaled.front(), scaled.front()});
+  }
   const std::vector<guint8> rgb = RgbPixels(scaled);
   const std::vector<uint16_t> present = CellColours(scaled, columns, rows);
   SymbolMapRef symbols(chafa_symbol_map_new(), chafa_symbol_map_unref);

@@ -70,6 +70,16 @@ TEST(ChafaPicture, SymbolsOfAKnownBitmap) {
   ExpectMatchesGolden(CellLines(cells, 16), "tests/golden/host/chafa_symbols.txt");
 }
 
+TEST(ChafaPicture, AScreenOfOneColourIsSpacesOfThatColour) {
+  for (uint8_t colour : {uint8_t{0}, uint8_t{9}}) {
+    SCOPED_TRACE(static_cast<int>(colour));
+    const std::vector<host::SymbolCell> cells =
+        host::SymbolPicture(std::vector<uint8_t>(Width * Height, colour), Width, Height, 16, 8);
+    ASSERT_EQ(cells.size(), 16u * 8u);
+    for (const host::SymbolCell& cell : cells) EXPECT_EQ(cell, (host::SymbolCell{U' ', colour, colour}));
+  }
+}
+
 TEST(ChafaPicture, NoRoomGivesNoCells) {
   EXPECT_TRUE(host::SymbolPicture(KnownBitmap(), Width, Height, 0, 0).empty());
 }
