@@ -106,7 +106,8 @@ std::vector<SymbolCell> SymbolPicture(const std::vector<uint8_t>& pixels, int wi
   // The blank screen shown while an adapter settles after its mode is entered: no symbols
   // to choose, and no time to lose before the graph follows.
   if (std::all_of(scaled.begin(), scaled.end(), [&](uint8_t p) { return p == scaled.front(); })) {
-    return std::vector<SymbolCell>(static_cast<size_t>(columns) * rows, SymbolCell{U' ', scaled.front(), scaled.front()});
+    const SymbolCell blank{U' ', scaled.front(), scaled.front()};
+    return std::vector<SymbolCell>(static_cast<size_t>(columns) * rows, blank);
   }
   const std::vector<guint8> rgb = RgbPixels(scaled);
   const std::vector<uint16_t> present = CellColours(scaled, columns, rows);

@@ -164,8 +164,8 @@ std::string SixelImage(const std::vector<uint8_t>& pixels, int width, int height
 std::string PixelPicture(GraphicsForm form, const std::vector<uint8_t>& pixels, int width,
                          int height, int columns, int rows, int cellWidth, int cellHeight) {
   const bool image = form == GraphicsForm::Kitty || form == GraphicsForm::Iterm || form == GraphicsForm::Sixel;
-  if (!image || width <= 0 || height <= 0 || columns <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
-      pixels.size() < static_cast<size_t>(width) * height) {
+  const bool room = columns > 0 && rows > 0 && cellWidth > 0 && cellHeight > 0;
+  if (!image || !room || width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) {
     return "";
   }
   if (form == GraphicsForm::Sixel) {

@@ -432,7 +432,8 @@ void TerminalHost::ChooseForm() {
   if (options_.Graphics) {
     form_ = options_.Graphics;
   } else {
-    answers_ = QueryTerminal(TerminalQuery, options_.InputFd, options_.OutputFd, options_.QueryTimeoutMs, typed);
+    answers_ =
+        QueryTerminal(TerminalQuery, options_.InputFd, options_.OutputFd, options_.QueryTimeoutMs, typed);
     form_ = ChooseGraphicsForm(answers_, options_.Environment);
   }
   // Only a terminal that shows sixel is asked this: others may take the question for a

@@ -93,9 +93,9 @@ class AdapterPixelsTest : public GfxTest {
 
   // Every region on a fresh screen, as '#' for ink (on EGA: the colour's hex digit) and '.'.
   std::vector<std::string> Picture(int16_t code, const std::string& heading) {
-    std::vector<std::string> lines = {heading,
-                                      "Each region is drawn on a fresh screen and shown from pixel (2, 2) of the page:",
-                                      "its first row is y 2, its first column x 2.", ""};
+    std::vector<std::string> lines = {
+        heading, "Each region is drawn on a fresh screen and shown from pixel (2, 2) of the page:",
+        "its first row is y 2, its first column x 2.", ""};
     for (const Region& region : Regions) {
       Enter(code);
       region.Draw();
@@ -120,8 +120,8 @@ class AdapterPixelsTest : public GfxTest {
 };
 
 TEST_F(AdapterPixelsTest, Hercules) {
-  ExpectMatchesGolden(Picture(HerculesCode, "Hercules 720 x 348 (code 2): four banks, pixels set by the driver "
-                                            "itself; aspect 1.42."),
+  ExpectMatchesGolden(Picture(HerculesCode,
+                              "Hercules 720 x 348 (code 2): four banks, pixels set by the driver itself; aspect 1.42."),
                       "tests/golden/gfx/pixels_hercules.txt");
 }
 

@@ -6,24 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/known_bitmap.h"
 #include "support/screen_text.h"
 
 namespace {
 
-constexpr int Width = 64;
-constexpr int Height = 32;
-
-// A white diagonal, a yellow line across, a red box and a blue vertical line on black.
-std::vector<uint8_t> KnownBitmap() {
-  std::vector<uint8_t> pixels(Width * Height, 0);
-  for (int i = 0; i < Height; ++i) pixels[i * Width + i * 2] = 15;
-  for (int x = 0; x < Width; ++x) pixels[20 * Width + x] = 14;
-  for (int y = 4; y < 12; ++y) {
-    for (int x = 40; x < 56; ++x) pixels[y * Width + x] = 4;
-  }
-  for (int y = 0; y < Height; ++y) pixels[y * Width + 60] = 9;
-  return pixels;
-}
+constexpr int Width = KnownBitmapWidth;
+constexpr int Height = KnownBitmapHeight;
 
 std::string Utf8(char32_t c) {
   std::string out;

@@ -9,24 +9,14 @@
 #include <vector>
 
 #include "host/adapter_picture.h"
+#include "support/known_bitmap.h"
 #include "support/png_reading.h"
 #include "support/test_paths.h"
 
 namespace {
 
-constexpr int Width = 64;
-constexpr int Height = 32;
-
-// A white diagonal, a red box and a blue vertical line on black.
-std::vector<uint8_t> KnownBitmap() {
-  std::vector<uint8_t> pixels(Width * Height, 0);
-  for (int i = 0; i < Height; ++i) pixels[i * Width + i * 2] = 15;
-  for (int y = 4; y < 12; ++y) {
-    for (int x = 40; x < 56; ++x) pixels[y * Width + x] = 4;
-  }
-  for (int y = 0; y < Height; ++y) pixels[y * Width + 60] = 9;
-  return pixels;
-}
+constexpr int Width = KnownBitmapWidth;
+constexpr int Height = KnownBitmapHeight;
 
 std::string FromBase64(const std::string& text) {
   const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -153,8 +143,9 @@ TEST(ImageSequences, SixelHasTheCellsSizeInPixels) {
 }
 
 TEST(ImageSequences, OtherFormsAndNoRoomGiveNothing) {
-  EXPECT_EQ(host::PixelPicture(host::GraphicsForm::Symbols, KnownBitmap(), Width, Height, 8, 4, 8, 16), "");
-  EXPECT_EQ(host::PixelPicture(host::GraphicsForm::HalfBlocks, KnownBitmap(), Width, Height, 8, 4, 8, 16), "");
+  for (host::GraphicsForm form : {host::GraphicsForm::Symbols, host::GraphicsForm::HalfBlocks}) {
+    EXPECT_EQ(host::PixelPicture(form, KnownBitmap(), Width, Height, 8, 4, 8, 16), "");
+  }
   for (host::GraphicsForm form : {host::GraphicsForm::Kitty, host::GraphicsForm::Iterm, host::GraphicsForm::Sixel}) {
     SCOPED_TRACE(host::GraphicsFormName(form));
     EXPECT_EQ(host::PixelPicture(form, {}, 0, 0, 8, 4, 8, 16), "");
