@@ -8,6 +8,7 @@
 #include "batch/batch_run.h"
 #include "gfx/device.h"
 #include "host/chafa_picture.h"
+#include "host/image_sequences.h"
 #include "pc/display.h"
 #include "support/test_paths.h"
 #include "support/wks_builder.h"
@@ -88,6 +89,7 @@ BENCHMARK(BM_DisplayMemoryToTerminal)
     ->Arg(static_cast<int>(host::GraphicsForm::Symbols))
     ->Arg(static_cast<int>(host::GraphicsForm::Sixel))
     ->Arg(static_cast<int>(host::GraphicsForm::Kitty))
+    ->Arg(static_cast<int>(host::GraphicsForm::Iterm))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
-// A graphics screen made into terminal output by libchafa: symbol cells, or an image sequence.
+// A graphics screen made into terminal symbols by libchafa.
 #include "host/chafa_picture.h"
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <memory>
@@ -91,17 +92,6 @@ void ConfigureCanvas(ChafaCanvasConfig* config, ChafaPixelMode mode, int columns
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
 }
 
-ChafaPixelMode PixelModeOf(GraphicsForm form) {
-  switch (form) {
-    case GraphicsForm::Kitty: return CHAFA_PIXEL_MODE_KITTY;
-    case GraphicsForm::Iterm: return CHAFA_PIXEL_MODE_ITERM2;
-    case GraphicsForm::Sixel: return CHAFA_PIXEL_MODE_SIXELS;
-    case GraphicsForm::Symbols:
-    case GraphicsForm::HalfBlocks: break;
-  }
-  return CHAFA_PIXEL_MODE_SYMBOLS;
-}
-
 }  // namespace
 
 // The picture is scaled to exactly the pixels libchafa matches, so that it never smooths a
@@ -113,6 +103,12 @@ std::vector<SymbolCell> SymbolPicture(const std::vector<uint8_t>& pixels, int wi
   const int outHeight = rows * SymbolCellPixels;
   if (!Drawable(width, height, outWidth, outHeight)) return {};
   const std::vector<uint8_t> scaled = ShrinkPixels(pixels, width, height, outWidth, outHeight);
+  // The blank screen shown while an adapter settles after its mode is entered: no symbols
+  // to choose, and no time to lose before the graph follows.
+  if (std::all_of(scaled.begin(), scaled.end(), [&](uint8_t p) { return p == scaled.front(); })) {
+    const SymbolCell blank{U' ', scaled.front(), scaled.front()};
+    return std::vector<SymbolCell>(static_cast<size_t>(columns) * rows, blank);
+  }
   const std::vector<guint8> rgb = RgbPixels(scaled);
   const std::vector<uint16_t> present = CellColours(scaled, columns, rows);
   SymbolMapRef symbols(chafa_symbol_map_new(), chafa_symbol_map_unref);
@@ -138,28 +134,6 @@ std::vector<SymbolCell> SymbolPicture(const std::vector<uint8_t>& pixels, int wi
     }
   }
   return cells;
-}
-
-std::string PixelPicture(GraphicsForm form, const std::vector<uint8_t>& pixels, int width,
-                         int height, int columns, int rows, int cellWidth, int cellHeight) {
-  const ChafaPixelMode mode = PixelModeOf(form);
-  const int outWidth = columns * cellWidth;
-  const int outHeight = rows * cellHeight;
-  if (mode == CHAFA_PIXEL_MODE_SYMBOLS || !Drawable(width, height, outWidth, outHeight)) return "";
-  const std::vector<guint8> rgb = RgbPixels(ShrinkPixels(pixels, width, height, outWidth, outHeight));
-  ConfigRef config(chafa_canvas_config_new(), chafa_canvas_config_unref);
-  ConfigureCanvas(config.get(), mode, columns, rows);
-  chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
-  CanvasRef canvas(chafa_canvas_new(config.get()), chafa_canvas_unref);
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), outWidth, outHeight,
-                               outWidth * BytesPerPixel);
-  // The fallback description holds every image sequence; the form was chosen beforehand.
-  ChafaTermInfo* terminal = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-  GString* printed = chafa_canvas_print(canvas.get(), terminal);
-  std::string bytes(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_term_info_unref(terminal);
-  return bytes;
 }
 
 }  // namespace host

@@ -1,11 +1,10 @@
-// A graphics screen made into terminal output by libchafa: symbol cells, or an image sequence.
+// A graphics screen made into terminal symbols by libchafa.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "host/graphics_form.h"
 
 namespace host {
 
@@ -21,10 +20,5 @@ struct SymbolCell {
 // cells of block and line symbols, row by row.
 std::vector<SymbolCell> SymbolPicture(const std::vector<uint8_t>& pixels, int width, int height,
                                       int columns, int rows);
-
-// The bytes that draw the picture at the cursor in a pixel form (kitty, iTerm2 or sixel),
-// covering columns x rows cells of cellWidth x cellHeight pixels; empty for the other forms.
-std::string PixelPicture(GraphicsForm form, const std::vector<uint8_t>& pixels, int width,
-                         int height, int columns, int rows, int cellWidth, int cellHeight);
 
 }  // namespace host

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <limits>
 
+#include "host/printable_text.h"
+
 namespace host {
 
 namespace {
@@ -13,16 +15,6 @@ constexpr uint64_t MiB = 1024 * KiB;
 constexpr uint64_t MaxHeapBytes = std::numeric_limits<uint32_t>::max();
 
 bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
-
-// The value as the message quotes it: control bytes would act on the user's terminal.
-std::string Printable(const char* value) {
-  std::string text;
-  for (const char* p = value; *p != '\0'; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    text += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -50,12 +42,12 @@ bool ReadEmulatorSettings(const char* machineKind, const char* heapSize, Emulato
                           std::string& message) {
   settings = EmulatorSettings{};
   if (IsSet(machineKind) && !pc::ParseMachineKind(machineKind, settings.Kind)) {
-    message = "PLOTGEN_PC must be colour, mono or hercules, not \"" + Printable(machineKind) + "\".";
+    message = "PLOTGEN_PC must be colour, mono or hercules, not \"" + PrintableText(machineKind) + "\".";
     return false;
   }
   if (IsSet(heapSize) && !ParseHeapBytes(heapSize, settings.HeapBytes)) {
     message = "PLOTGEN_HEAP must be a number of bytes, optionally with k or m (e.g. 640k, 48m), not \"" +
-              Printable(heapSize) + "\".";
+              PrintableText(heapSize) + "\".";
     return false;
   }
   return true;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/printable_text.h"
+
 namespace host {
 
 namespace {
@@ -32,6 +34,12 @@ constexpr std::string_view CellSizeStart = "\x1b[6;";
 constexpr char CellSizeEnd = 't';
 constexpr std::string_view SixelAttribute = "4";
 constexpr int MaxCellPixels = 1000;
+// Graphics attributes: ESC [ ? 2 ; 0 ; <width> ; <height> S (item 2, sixel geometry; status 0,
+// success).
+constexpr char GraphicsAttributesEnd = 'S';
+constexpr std::string_view SixelGeometryItem = "2";
+constexpr std::string_view Success = "0";
+constexpr int MaxImagePixels = 100000;
 
 bool StartsAt(const std::string& bytes, size_t at, std::string_view start) {
   return bytes.compare(at, start.size(), start) == 0;
@@ -56,11 +64,13 @@ size_t ReadParameters(const std::string& bytes, size_t at, char final,
   return std::string::npos;
 }
 
-int CellPixels(const std::string& number) {
-  if (number.empty() || number.size() > 4) return 0;
+int PixelCount(const std::string& number, int most) {
+  if (number.empty() || number.size() > 6) return 0;
   const int value = std::stoi(number);
-  return value > 0 && value <= MaxCellPixels ? value : 0;
+  return value > 0 && value <= most ? value : 0;
 }
+
+int CellPixels(const std::string& number) { return PixelCount(number, MaxCellPixels); }
 
 }  // namespace
 
@@ -81,6 +91,7 @@ const char* GraphicsFormName(GraphicsForm form) {
 }
 
 const char* const TerminalQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
+const char* const SixelSizeQuery = "\x1b[?2;1S\x1b[c";
 
 TerminalAnswers ParseTerminalAnswers(const std::string& bytes, std::string& other) {
   TerminalAnswers answers;
@@ -93,6 +104,17 @@ TerminalAnswers ParseTerminalAnswers(const std::string& bytes, std::string& othe
         const std::string_view body(bytes.data() + at, end - at);
         if (body.find(KittyAccepted) != std::string_view::npos) answers.KittyGraphics = true;
         at = end + StringTerminator.size();
+        continue;
+      }
+    }
+    if (StartsAt(bytes, at, AttributesStart)) {
+      const size_t end = ReadParameters(bytes, at + AttributesStart.size(), GraphicsAttributesEnd, numbers);
+      if (end != std::string::npos) {
+        if (numbers.size() == 4 && numbers[0] == SixelGeometryItem && numbers[1] == Success) {
+          answers.MaxSixelWidth = PixelCount(numbers[2], MaxImagePixels);
+          answers.MaxSixelHeight = PixelCount(numbers[3], MaxImagePixels);
+        }
+        at = end;
         continue;
       }
     }
@@ -137,12 +159,8 @@ bool ReadGraphicsSetting(const char* value, std::optional<GraphicsForm>& form, s
   if (value == nullptr || value[0] == '\0') return true;
   form = ParseGraphicsForm(value);
   if (form) return true;
-  std::string shown;
-  for (const char* p = value; *p != '\0'; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    shown += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-  }
-  message = "PLOTGEN_GRAPHICS must be kitty, iterm, sixel, symbols or halfblocks, not \"" + shown + "\".";
+  message = "PLOTGEN_GRAPHICS must be kitty, iterm, sixel, symbols or halfblocks, not \"" +
+            PrintableText(value) + "\".";
   return false;
 }
 

@@ -23,14 +23,19 @@ const char* GraphicsFormName(GraphicsForm form);
 // character cell in pixels, and the primary device attributes. Every terminal of the VT100
 // line answers the last one, so its answer ends the wait for the others.
 extern const char* const TerminalQuery;
+// Asked of a terminal that shows sixel: the largest sixel image it shows (xterm shows
+// nothing of a larger one), then the device attributes again to end the wait.
+extern const char* const SixelSizeQuery;
 
-// What the terminal said in answer to TerminalQuery.
+// What the terminal said in answer to TerminalQuery (or SixelSizeQuery).
 struct TerminalAnswers {
   bool Complete = false;       // the device attributes came: nothing more will
   bool KittyGraphics = false;  // the query image was accepted
   bool Sixel = false;          // the device attributes name sixel graphics (4)
   int CellWidth = 0;           // pixels of one character cell, 0 when not told
   int CellHeight = 0;
+  int MaxSixelWidth = 0;       // pixels of the largest sixel image shown, 0 when not told
+  int MaxSixelHeight = 0;
 };
 
 // Reads the answers in bytes from the terminal. Whatever is not an answer (keys typed

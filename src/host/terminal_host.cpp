@@ -21,6 +21,7 @@
 #include "host/adapter_picture.h"
 #include "host/attribute_map.h"
 #include "host/chafa_picture.h"
+#include "host/image_sequences.h"
 #include "host/key_map.h"
 #include "host/picture_png.h"
 #include "host/pixel_preview.h"
@@ -47,6 +48,9 @@ constexpr int FirstCommonKeyCode = 0x7000;  // well above the codes ncurses hand
 // A cell's size in pixels when the terminal does not say: the common 1:2 cell.
 constexpr int DefaultCellWidth = 10;
 constexpr int DefaultCellHeight = 20;
+// The largest sixel image of a terminal that does not say: xterm's default, which shows
+// nothing at all of a larger one.
+constexpr int DefaultMaxSixelPixels = 1000;
 // Deletes every kitty image placement and its data; q=2: no answer.
 constexpr const char* KittyDeleteImages = "\x1b_Ga=d,d=A,q=2\x1b\\";
 constexpr int UnnamedFirst = 1;
@@ -397,12 +401,20 @@ void TerminalHost::DrawSymbols(const pc::Display& display, int columns, int rows
 }
 
 // The image goes on a screen ncurses has cleared; the last row stays free, as an image that
-// reaches it would scroll the screen.
+// reaches it would scroll the screen. A sixel image stays within the largest the terminal
+// shows.
 void TerminalHost::DrawImage(const pc::Display& display, int columns, int rows) {
   int cellWidth = 0;
   int cellHeight = 0;
   CellPixels(columns, rows, cellWidth, cellHeight);
-  const PreviewSize size = FitPicture(columns, rows - 1, cellWidth, cellHeight);
+  int roomColumns = columns;
+  int roomRows = rows - 1;
+  if (*form_ == GraphicsForm::Sixel) {
+    const bool told = answers_.MaxSixelWidth > 0 && answers_.MaxSixelHeight > 0;
+    roomColumns = std::min(roomColumns, (told ? answers_.MaxSixelWidth : DefaultMaxSixelPixels) / cellWidth);
+    roomRows = std::min(roomRows, (told ? answers_.MaxSixelHeight : DefaultMaxSixelPixels) / cellHeight);
+  }
+  const PreviewSize size = FitPicture(roomColumns, roomRows, cellWidth, cellHeight);
   if (size.Columns <= 0 || size.Rows <= 0) return;
   werase(stdscr);
   const std::string image = PixelPicture(*form_, display.Pixels, display.Width, display.Height,
@@ -415,16 +427,25 @@ void TerminalHost::DrawImage(const pc::Display& display, int columns, int rows) 
 // Asked once, at the first picture, so that a session that never shows one never waits.
 void TerminalHost::ChooseForm() {
   if (form_) return;
-  if (options_.Graphics) {
-    form_ = options_.Graphics;
-    return;
-  }
   std::fflush(outFile_);
   std::string typed;
-  answers_ = QueryTerminal(options_.InputFd, options_.OutputFd, options_.QueryTimeoutMs, typed);
+  if (options_.Graphics) {
+    form_ = options_.Graphics;
+  } else {
+    answers_ =
+        QueryTerminal(TerminalQuery, options_.InputFd, options_.OutputFd, options_.QueryTimeoutMs, typed);
+    form_ = ChooseGraphicsForm(answers_, options_.Environment);
+  }
+  // Only a terminal that shows sixel is asked this: others may take the question for a
+  // command of their own.
+  if (*form_ == GraphicsForm::Sixel && answers_.MaxSixelWidth == 0) {
+    const TerminalAnswers size =
+        QueryTerminal(SixelSizeQuery, options_.InputFd, options_.OutputFd, options_.QueryTimeoutMs, typed);
+    answers_.MaxSixelWidth = size.MaxSixelWidth;
+    answers_.MaxSixelHeight = size.MaxSixelHeight;
+  }
   // Keys typed while the terminal answered go back to ncurses, which reads them next.
   for (auto c = typed.rbegin(); c != typed.rend(); ++c) ungetch(static_cast<unsigned char>(*c));
-  form_ = ChooseGraphicsForm(answers_, options_.Environment);
 }
 
 // The cell size in pixels: from the terminal's window size if it gives pixels, else from

@@ -21,11 +21,11 @@ int ElapsedMs(std::chrono::steady_clock::time_point start) {
                               .count());
 }
 
-bool WriteQuery(int fd) {
-  const size_t length = std::strlen(TerminalQuery);
+bool WriteQuery(const char* query, int fd) {
+  const size_t length = std::strlen(query);
   size_t done = 0;
   while (done < length) {
-    const ssize_t n = write(fd, TerminalQuery + done, length - done);
+    const ssize_t n = write(fd, query + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -35,10 +35,10 @@ bool WriteQuery(int fd) {
 
 }  // namespace
 
-TerminalAnswers QueryTerminal(int inFd, int outFd, int timeoutMs, std::string& typed) {
+TerminalAnswers QueryTerminal(const char* query, int inFd, int outFd, int timeoutMs, std::string& typed) {
   std::string bytes;
   TerminalAnswers answers;
-  if (!WriteQuery(outFd)) return answers;
+  if (!WriteQuery(query, outFd)) return answers;
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     std::string other;

@@ -7,8 +7,9 @@
 
 namespace host {
 
-// Writes TerminalQuery to outFd and reads inFd (in raw mode) until the answers are complete
-// or timeoutMs have passed. Keys that arrived meanwhile are appended to typed.
-TerminalAnswers QueryTerminal(int inFd, int outFd, int timeoutMs, std::string& typed);
+// Writes query (TerminalQuery or SixelSizeQuery) to outFd and reads inFd (in raw mode) until
+// the answers are complete or timeoutMs have passed. Keys that arrived meanwhile are
+// appended to typed.
+TerminalAnswers QueryTerminal(const char* query, int inFd, int outFd, int timeoutMs, std::string& typed);
 
 }  // namespace host

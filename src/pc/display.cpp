@@ -42,28 +42,43 @@ void StartPixels(Display& display, int width, int height) {
   display.Pixels.assign(static_cast<std::size_t>(width) * height, 0);
 }
 
+// Whole bytes at a time: a preview captures every pixel of the screen, often.
 void CaptureBanked(Display& display, uint16_t segment, int banks, int bytesPerLine,
                    uint8_t onColour) {
   for (int y = 0; y < display.Height; ++y) {
     const uint16_t lineSegment = static_cast<uint16_t>(segment + (y % banks) * VideoBankParagraphs);
     const int lineOffset = (y / banks) * bytesPerLine;
-    for (int x = 0; x < display.Width; ++x) {
-      const uint8_t byte = Peek(lineSegment, static_cast<uint16_t>(lineOffset + x / 8));
-      if (byte & (0x80 >> (x % 8))) display.Pixels[y * display.Width + x] = onColour;
+    uint8_t* row = &display.Pixels[static_cast<std::size_t>(y) * display.Width];
+    for (int x0 = 0; x0 < display.Width; x0 += 8) {
+      const uint8_t byte = Peek(lineSegment, static_cast<uint16_t>(lineOffset + x0 / 8));
+      if (byte == 0) continue;
+      for (int bit = 0; bit < 8 && x0 + bit < display.Width; ++bit) {
+        if (byte & (0x80 >> bit)) row[x0 + bit] = onColour;
+      }
     }
   }
 }
 
 void CapturePlanar(Display& display, int bytesPerLine) {
   for (int y = 0; y < display.Height; ++y) {
-    for (int x = 0; x < display.Width; ++x) {
-      const uint16_t offset = static_cast<uint16_t>(y * bytesPerLine + x / 8);
-      const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
-      uint8_t colour = 0;
+    uint8_t* row = &display.Pixels[static_cast<std::size_t>(y) * display.Width];
+    for (int x0 = 0; x0 < display.Width; x0 += 8) {
+      const uint16_t offset = static_cast<uint16_t>(y * bytesPerLine + x0 / 8);
+      uint8_t planes[EgaPlanes];
+      uint8_t any = 0;
       for (int p = 0; p < EgaPlanes; ++p) {
-        if (EgaPlaneByte(p, offset) & bit) colour |= static_cast<uint8_t>(1 << p);
+        planes[p] = EgaPlaneByte(p, offset);
+        any |= planes[p];
       }
-      display.Pixels[y * display.Width + x] = colour;
+      if (any == 0) continue;
+      for (int bit = 0; bit < 8 && x0 + bit < display.Width; ++bit) {
+        const uint8_t mask = static_cast<uint8_t>(0x80 >> bit);
+        uint8_t colour = 0;
+        for (int p = 0; p < EgaPlanes; ++p) {
+          if (planes[p] & mask) colour |= static_cast<uint8_t>(1 << p);
+        }
+        row[x0 + bit] = colour;
+      }
     }
   }
 }

@@ -56,13 +56,12 @@ uint8_t RotateRight(uint8_t value, int count) {
 
 uint8_t EgaRead(uint16_t offset) {
   for (int p = 0; p < EgaPlaneCount; ++p) Memory.Latches[p] = Memory.Planes[p][offset];
-  if ((EgaGraphicsRegister(GcMode) & ReadModeBit) == 0) {
-    return Memory.Latches[EgaGraphicsRegister(GcReadMapSelect) & 0x03];
-  }
+  const std::array<uint8_t, EgaGraphicsRegisterCount>& gc = EgaRegisterFile().Graphics;
+  if ((gc[GcMode] & ReadModeBit) == 0) return Memory.Latches[gc[GcReadMapSelect] & 0x03];
   // Read mode 1: a 1 for every pixel whose colour matches the compare colour in the planes
   // that "colour don't care" selects.
-  const uint8_t compare = EgaGraphicsRegister(GcColourCompare);
-  const uint8_t care = EgaGraphicsRegister(GcColourDontCare);
+  const uint8_t compare = gc[GcColourCompare];
+  const uint8_t care = gc[GcColourDontCare];
   uint8_t result = 0xFF;
   for (int p = 0; p < EgaPlaneCount; ++p) {
     if ((care & (1 << p)) == 0) continue;
@@ -82,13 +81,14 @@ uint8_t ApplyFunction(uint8_t data, uint8_t latch, int function) {
 }
 
 void EgaWrite(uint16_t offset, uint8_t value) {
-  const uint8_t mapMask = EgaSequencerRegister(SeqMapMask);
-  const uint8_t rotateFunction = EgaGraphicsRegister(GcRotateFunction);
+  const EgaRegisters& registers = EgaRegisterFile();
+  const uint8_t mapMask = registers.Sequencer[SeqMapMask];
+  const uint8_t rotateFunction = registers.Graphics[GcRotateFunction];
   const int function = (rotateFunction >> FunctionShift) & 0x03;
-  const uint8_t bitMask = EgaGraphicsRegister(GcBitMask);
-  const int writeMode = EgaGraphicsRegister(GcMode) & WriteModeBits;
-  const uint8_t setReset = EgaGraphicsRegister(GcSetReset);
-  const uint8_t enableSetReset = EgaGraphicsRegister(GcEnableSetReset);
+  const uint8_t bitMask = registers.Graphics[GcBitMask];
+  const int writeMode = registers.Graphics[GcMode] & WriteModeBits;
+  const uint8_t setReset = registers.Graphics[GcSetReset];
+  const uint8_t enableSetReset = registers.Graphics[GcEnableSetReset];
   const uint8_t rotated = RotateRight(value, rotateFunction & RotateCountBits);
   for (int p = 0; p < EgaPlaneCount; ++p) {
     if ((mapMask & (1 << p)) == 0) continue;

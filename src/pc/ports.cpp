@@ -40,8 +40,6 @@ constexpr uint16_t EgaSequencerIndexPort = 0x3C4;
 constexpr uint16_t EgaSequencerDataPort = 0x3C5;
 constexpr uint16_t EgaGraphicsIndexPort = 0x3CE;
 constexpr uint16_t EgaGraphicsDataPort = 0x3CF;
-constexpr int EgaSequencerRegisterCount = 5;
-constexpr int EgaGraphicsRegisterCount = 9;
 constexpr uint8_t AllPlanes = 0x0F;
 constexpr uint8_t AllBits = 0xFF;
 
@@ -54,9 +52,8 @@ struct PortState {
   uint8_t HerculesCrtcIndex = 0;  // 3B4h
   std::array<uint8_t, HerculesCrtcRegisterCount> HerculesCrtc{};  // via 3B5h
   uint8_t EgaSequencerIndex = 0;  // 3C4h
-  std::array<uint8_t, EgaSequencerRegisterCount> EgaSequencer{0, 0, AllPlanes, 0, 0};  // 3C5h
   uint8_t EgaGraphicsIndex = 0;  // 3CEh
-  std::array<uint8_t, EgaGraphicsRegisterCount> EgaGraphics{0, 0, 0, 0, 0, 0, 0, 0, AllBits};  // 3CFh
+  EgaRegisters Ega{{0, 0, AllPlanes, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, AllBits}};  // 3C5h, 3CFh
 };
 
 PortState Ports;
@@ -123,7 +120,7 @@ void PortOut(uint16_t port, uint8_t value) {
       break;
     case EgaSequencerDataPort:
       if (Ports.EgaSequencerIndex < EgaSequencerRegisterCount) {
-        Ports.EgaSequencer[Ports.EgaSequencerIndex] = value;
+        Ports.Ega.Sequencer[Ports.EgaSequencerIndex] = value;
       }
       break;
     case EgaGraphicsIndexPort:
@@ -131,7 +128,7 @@ void PortOut(uint16_t port, uint8_t value) {
       break;
     case EgaGraphicsDataPort:
       if (Ports.EgaGraphicsIndex < EgaGraphicsRegisterCount) {
-        Ports.EgaGraphics[Ports.EgaGraphicsIndex] = value;
+        Ports.Ega.Graphics[Ports.EgaGraphicsIndex] = value;
       }
       break;
     default:
@@ -152,13 +149,15 @@ uint8_t HerculesCrtcRegister(int index) {
 
 uint8_t EgaGraphicsRegister(int index) {
   if (index < 0 || index >= EgaGraphicsRegisterCount) return NoAdapterByte;
-  return Ports.EgaGraphics[index];
+  return Ports.Ega.Graphics[index];
 }
 
 uint8_t EgaSequencerRegister(int index) {
   if (index < 0 || index >= EgaSequencerRegisterCount) return NoAdapterByte;
-  return Ports.EgaSequencer[index];
+  return Ports.Ega.Sequencer[index];
 }
+
+const EgaRegisters& EgaRegisterFile() { return Ports.Ega; }
 
 void SetHerculesTextMode() { Ports.HerculesMode = HerculesTextMode; }
 

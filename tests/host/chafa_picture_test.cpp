@@ -1,4 +1,4 @@
-// Pictures made by libchafa: the symbol cells of a known bitmap, and image sequences' frames.
+// Pictures made by libchafa: the symbol cells of a known bitmap.
 #include "host/chafa_picture.h"
 
 #include <gtest/gtest.h>
@@ -6,24 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/known_bitmap.h"
 #include "support/screen_text.h"
 
 namespace {
 
-constexpr int Width = 64;
-constexpr int Height = 32;
-
-// A white diagonal, a yellow line across, a red box and a blue vertical line on black.
-std::vector<uint8_t> KnownBitmap() {
-  std::vector<uint8_t> pixels(Width * Height, 0);
-  for (int i = 0; i < Height; ++i) pixels[i * Width + i * 2] = 15;
-  for (int x = 0; x < Width; ++x) pixels[20 * Width + x] = 14;
-  for (int y = 4; y < 12; ++y) {
-    for (int x = 40; x < 56; ++x) pixels[y * Width + x] = 4;
-  }
-  for (int y = 0; y < Height; ++y) pixels[y * Width + 60] = 9;
-  return pixels;
-}
+constexpr int Width = KnownBitmapWidth;
+constexpr int Height = KnownBitmapHeight;
 
 std::string Utf8(char32_t c) {
   std::string out;
@@ -70,30 +59,17 @@ TEST(ChafaPicture, SymbolsOfAKnownBitmap) {
   ExpectMatchesGolden(CellLines(cells, 16), "tests/golden/host/chafa_symbols.txt");
 }
 
-TEST(ChafaPicture, ImageFormsFrameTheirPictureAndTheOthersGiveNone) {
-  struct TestCase {
-    host::GraphicsForm Form;
-    std::string Start;
-  };
-  const TestCase cases[] = {
-      {host::GraphicsForm::Kitty, "\x1b_Ga=T"},
-      {host::GraphicsForm::Sixel, "\x1bP"},
-      {host::GraphicsForm::Iterm, "\x1b]1337;File="},
-      {host::GraphicsForm::Symbols, ""},
-      {host::GraphicsForm::HalfBlocks, ""},
-  };
-  for (const TestCase& c : cases) {
-    SCOPED_TRACE(host::GraphicsFormName(c.Form));
-    const std::string bytes = host::PixelPicture(c.Form, KnownBitmap(), Width, Height, 8, 4, 8, 16);
-    if (c.Start.empty()) {
-      EXPECT_EQ(bytes, "");
-    } else {
-      EXPECT_EQ(bytes.compare(0, c.Start.size(), c.Start), 0) << testing::PrintToString(bytes.substr(0, 40));
-    }
+TEST(ChafaPicture, AScreenOfOneColourIsSpacesOfThatColour) {
+  for (uint8_t colour : {uint8_t{0}, uint8_t{9}}) {
+    SCOPED_TRACE(static_cast<int>(colour));
+    const std::vector<host::SymbolCell> cells =
+        host::SymbolPicture(std::vector<uint8_t>(Width * Height, colour), Width, Height, 16, 8);
+    ASSERT_EQ(cells.size(), 16u * 8u);
+    for (const host::SymbolCell& cell : cells) EXPECT_EQ(cell, (host::SymbolCell{U' ', colour, colour}));
   }
-  // Nothing to draw from, or no room: nothing written.
-  EXPECT_EQ(host::PixelPicture(host::GraphicsForm::Sixel, {}, 0, 0, 8, 4, 8, 16), "");
-  EXPECT_EQ(host::PixelPicture(host::GraphicsForm::Sixel, KnownBitmap(), Width, Height, 0, 4, 8, 16), "");
+}
+
+TEST(ChafaPicture, NoRoomGivesNoCells) {
   EXPECT_TRUE(host::SymbolPicture(KnownBitmap(), Width, Height, 0, 0).empty());
 }
 

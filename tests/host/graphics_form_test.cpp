@@ -68,6 +68,32 @@ TEST(GraphicsForm, AnswersAreReadAndTypedKeysKept) {
   }
 }
 
+TEST(GraphicsForm, TheLargestSixelImageIsRead) {
+  struct TestCase {
+    std::string Bytes;
+    int Width, Height;
+    bool Complete;
+    std::string Other;
+  };
+  const TestCase cases[] = {
+      {"\x1b[?2;0;1000;1000S\x1b[?62;4c", 1000, 1000, true, ""},
+      {"\x1b[?2;0;4096;2160S", 4096, 2160, false, ""},
+      {"\x1b[?2;3;0;0S\x1b[?62;4c", 0, 0, true, ""},         // status 3: a failure
+      {"\x1b[?1;0;256S\x1b[?62;4c", 0, 0, true, ""},         // item 1: the colour registers
+      {"\x1b[?2;0;9999999;10S\x1b[?62c", 0, 10, true, ""},   // a size out of reason
+      {"\x1b[?2;0;800", 0, 0, false, "\x1b[?2;0;800"},       // not whole yet
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Bytes));
+    std::string other;
+    const host::TerminalAnswers answers = host::ParseTerminalAnswers(c.Bytes, other);
+    EXPECT_EQ(answers.MaxSixelWidth, c.Width);
+    EXPECT_EQ(answers.MaxSixelHeight, c.Height);
+    EXPECT_EQ(answers.Complete, c.Complete);
+    EXPECT_EQ(other, c.Other);
+  }
+}
+
 TEST(GraphicsForm, TheChoiceFollowsWhatTheTerminalSays) {
   struct TestCase {
     bool Kitty, Sixel;

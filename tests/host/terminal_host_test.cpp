@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -510,6 +511,27 @@ TEST_F(PtyTerminal, PicturesUseTheFormTheTerminalSaysItShows) {
     EXPECT_EQ(shown.find("\x1bP") != std::string::npos, c.Sixel);
     AnswerQueriesWith("");
   }
+}
+
+// xterm shows nothing of a sixel image larger than it allows (1000 x 1000 unless set).
+TEST_F(PtyTerminal, SixelImagesStayWithinTheLargestTheTerminalShows) {
+  SetSize(200, 60);
+  Open(false, std::nullopt);
+  ClearScreenLog();
+  AnswerQueriesWith("\x1b[6;20;10t\x1b[?2;0;400;300S\x1b[?62;4c");
+  host_.Present(EgaPicture());
+  ASSERT_EQ(host_.Graphics(), host::GraphicsForm::Sixel);
+  const std::string shown = AfterQuery(Screen());
+  const std::string start = "\x1bP0;1;0q\"1;1;";
+  const size_t raster = shown.find(start);
+  ASSERT_NE(raster, std::string::npos);
+  int width = 0;
+  int height = 0;
+  ASSERT_EQ(std::sscanf(shown.c_str() + raster + start.size(), "%d;%d", &width, &height), 2);
+  EXPECT_LE(width, 400);
+  EXPECT_LE(height, 300);
+  EXPECT_GT(width, 300);  // as large as it may be: 30 cells of 10 x 20 pixels
+  AnswerQueriesWith("");
 }
 
 TEST_F(PtyTerminal, KeysTypedWhileTheTerminalAnswersAreKept) {

@@ -1,0 +1,25 @@
+// Pictures of palette indices encoded as PNG bytes in memory, for files and terminal images.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/adapter_picture.h"
+
+namespace host {
+
+struct PalettePicture {
+  const std::vector<uint8_t>* Pixels = nullptr;  // palette indices, row by row
+  int Stride = 0;                                 // pixels from one row to the next
+  int Width = 0;                                  // the top-left Width x Height of them
+  int Height = 0;
+  std::vector<uint32_t> Palette;                  // 0xRRGGBB; 2 entries: one bit a pixel, else 4
+  PixelShape Shape;                               // written as the pHYs chunk
+  bool Fast = false;  // least compression: for a terminal that is sent the picture at once
+};
+
+// The PNG file's bytes, or empty when the picture cannot be encoded (error says why).
+std::string EncodePalettePng(const PalettePicture& picture, std::string& error);
+
+}  // namespace host
