@@ -160,6 +160,32 @@ TEST_F(MainMenuRun, AMissingWorksheetShowsDiskErrorAndKeepsTheLoadedOne) {
   EXPECT_NE(LastLines()[10].find("G1"), std::string::npos);
 }
 
+TEST_F(MainMenuRun, AWorksSpreadsheetIsRefusedAndADamagedSheetGivesWhatWasRead) {
+  Write(SheetWithNamedGraphs(3), "SALES.WKS");
+  WksBuilder works;
+  works.Raw(0x00FF, {0x04, 0x04}).Number("A1", 1).Eof();
+  Write(works, "WORKS.WKS");
+  WksBuilder cut;
+  cut.Bof().Number("A1", 1).RawWithLength(wks_opcode::Number, 13, {0xFF, 0, 0});
+  Write(cut, "CUT.WKS");
+  Keys(" ");
+  Retrieve("sales");
+  Retrieve("works");
+  Keys("\x1b");
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_TRUE(EverShown("*** Not a 1-2-3 worksheet (a Works spreadsheet) ***"));
+  EXPECT_EQ(NamedGraphCount, 3) << "the loaded worksheet stays";
+
+  SetUp();
+  Host = host::ScriptedHost{};
+  Write(cut, "CUT.WKS");
+  Keys(" ");
+  Retrieve("cut");
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_EQ(WorksheetName, "CUT.WKS");
+  EXPECT_NE(LastLines()[24].find("[CUT.WKS"), std::string::npos);
+}
+
 TEST_F(MainMenuRun, DirRemovesBlanksUpperCasesAndEndsWithABackslash) {
   Keys(" ");
   Keys("d  c:\\da ta  \r");
