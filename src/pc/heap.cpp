@@ -2,7 +2,8 @@
 // blocks given back.
 #include "pc/heap.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
 #include <cstring>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct FreeBlock {
 };
 
 struct HeapState {
-  uint8_t* Arena = nullptr;         // calloc'ed once per reset; never moves until the next
+  uint8_t* Arena = nullptr;         // mapped once per reset; never moves until the next
   uint32_t Size = 0;                // bytes in the arena
   uint32_t Top = 0;                 // the bump position: everything below it is allocated
   std::vector<FreeBlock> FreeList;  // blocks below Top given back by HeapFree
@@ -57,13 +58,18 @@ bool OverlapsFreeBlock(uint32_t offset, uint32_t size) {
 }  // namespace
 
 void ResetHeap(uint32_t bytes) {
-  std::free(Heap.Arena);
+  if (Heap.Arena != nullptr) ::munmap(Heap.Arena, Heap.Size);
   Heap = HeapState{};
   const uint32_t size = bytes / HeapGranule * HeapGranule;
   if (size == 0) return;
-  // calloc hands out fresh zero pages lazily, so a large arena costs nothing until used.
-  Heap.Arena = static_cast<uint8_t*>(std::calloc(size, 1));
-  if (Heap.Arena != nullptr) Heap.Size = size;
+  // Fresh zero pages come lazily, so a large arena costs nothing until used. Large pages
+  // where the host gives them: a full sheet's cells touch thousands of small ones, and each
+  // first touch is a trap into the host that costs more than storing the cells.
+  void* arena = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (arena == MAP_FAILED) return;
+  ::madvise(arena, size, MADV_HUGEPAGE);
+  Heap.Arena = static_cast<uint8_t*>(arena);
+  Heap.Size = size;
 }
 
 void* HeapAllocate(std::size_t size) {

@@ -78,4 +78,18 @@ Real48 Real48FromDouble(double v) { return FromDouble(v, true); }
 
 Real48 Real48FromDoubleTruncated(double v) { return FromDouble(v, false); }
 
+double TruncatedReal48Value(double v) {
+  constexpr int Dropped = 52 - Real48FractionBits;
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  if (exponent < MinExponent) return 0.0;  // zero, subnormal, or below the range
+  // Saturation, infinities and NaN are rare enough for the general way.
+  if (exponent > MaxExponent) return Real48ToDouble(Real48FromDoubleTruncated(v));
+  bits &= ~((uint64_t{1} << Dropped) - 1);
+  double cut;
+  std::memcpy(&cut, &bits, sizeof cut);
+  return cut;
+}
+
 double NearestReal48(double v) { return Real48ToDouble(Real48FromDouble(v)); }

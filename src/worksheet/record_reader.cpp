@@ -22,7 +22,8 @@ std::string LoadProblem;
 
 namespace {
 
-constexpr int ReadBufferBytes = 2048;
+// Large enough that a sheet of megabytes takes a few hundred reads, not thousands.
+constexpr int ReadBufferBytes = 64 * 1024;
 constexpr int ScratchBytes = 256;
 constexpr int16_t MaxRecordLength = 2048;
 constexpr int LoadCounterModulus = 16;
@@ -135,8 +136,7 @@ void RefillBuffer() {
   Reader.Filled = got;
 }
 
-// Copies the next count bytes of the file to destination, refilling ReadBuffer as needed.
-void ReadBytes(int count, uint8_t* destination) {
+void ReadBytesAcrossRefill(int count, uint8_t* destination) {
   while (Reader.Position + count > Reader.Filled) {
     int k = Reader.Filled - Reader.Position;
     std::memcpy(destination, Reader.ReadBuffer + Reader.Position, k);
@@ -148,15 +148,39 @@ void ReadBytes(int count, uint8_t* destination) {
   Reader.Position += count;
 }
 
+// Copies the next count bytes of the file to destination, refilling ReadBuffer as needed.
+// Inline, so that the copies of a cell's few fields are moves of a known size.
+inline void ReadBytes(int count, uint8_t* destination) {
+  if (Reader.Position + count > Reader.Filled) {
+    ReadBytesAcrossRefill(count, destination);
+    return;
+  }
+  std::memcpy(destination, Reader.ReadBuffer + Reader.Position, count);
+  Reader.Position += count;
+}
+
 int32_t BytesLeftInFile() { return (Reader.Filled - Reader.Position) + Reader.Unread; }
 
 // Reads count bytes of the current record's body; never beyond the record: what the record
 // does not hold is delivered as zero bytes.
-void ReadBody(int count, uint8_t* destination) {
+inline void ReadBody(int count, uint8_t* destination) {
   int n = std::clamp<int>(Reader.Remaining, 0, count);
   ReadBytes(n, destination);
-  std::memset(destination + n, 0, count - n);
+  if (n < count) std::memset(destination + n, 0, count - n);
   Reader.Remaining = static_cast<int16_t>(Reader.Remaining - n);
+}
+
+// The next count bytes of the record as ReadBody delivers them: in place in ReadBuffer when
+// they lie there, as nearly always, else copied into scratch. Valid until the next read.
+inline const uint8_t* BodyField(int count, uint8_t* scratch) {
+  if (count > Reader.Remaining || Reader.Position + count > Reader.Filled) {
+    ReadBody(count, scratch);
+    return scratch;
+  }
+  const uint8_t* field = Reader.ReadBuffer + Reader.Position;
+  Reader.Position += count;
+  Reader.Remaining = static_cast<int16_t>(Reader.Remaining - count);
+  return field;
 }
 
 void SkipRecord() {
@@ -168,8 +192,8 @@ void SkipRecord() {
 }
 
 void ReadCellHeader() {
-  uint8_t b[CellHeaderBytes];
-  ReadBody(CellHeaderBytes, b);
+  uint8_t scratch[CellHeaderBytes];
+  const uint8_t* b = BodyField(CellHeaderBytes, scratch);
   Reader.PendingFormat = b[0];
   Reader.PendingColumn = static_cast<int16_t>(Word(b + 1));
   Reader.PendingRow = static_cast<int16_t>(Word(b + 3));
@@ -177,16 +201,13 @@ void ReadCellHeader() {
 
 // The 8 bytes of a double from the record into the pending value.
 void ReadPendingDouble() {
-  uint8_t b[DoubleBytes];
-  ReadBody(DoubleBytes, b);
+  uint8_t scratch[DoubleBytes];
+  const uint8_t* b = BodyField(DoubleBytes, scratch);
   Reader.PendingNumeric = !IsBeyondReal48(b);
   double raw;
   std::memcpy(&raw, b, sizeof raw);
   Reader.PendingNotANumber = std::isnan(raw);
-  DoubleToReal48(b);
-  Real48 r;
-  std::memcpy(r.Bytes.data(), b, r.Bytes.size());
-  Reader.PendingValue = Reader.PendingNumeric ? Real48ToDouble(r) : 0.0;
+  Reader.PendingValue = Reader.PendingNumeric ? TruncatedReal48Value(raw) : 0.0;
 }
 
 void ShowCellAddress(int16_t row, int16_t column) {
@@ -230,8 +251,8 @@ void ReadBlank() {
 void ReadInteger() {
   if (Reader.Remaining < CellHeaderBytes + IntegerBytes) return;
   ReadCellHeader();
-  uint8_t b[IntegerBytes];
-  ReadBody(IntegerBytes, b);
+  uint8_t scratch[IntegerBytes];
+  const uint8_t* b = BodyField(IntegerBytes, scratch);
   Reader.PendingValue = static_cast<int16_t>(Word(b));
   StoreCell(CellKind::Integer);
 }
@@ -249,9 +270,9 @@ void ReadLabel() {
   if (length >= LongCellRecord || length < CellHeaderBytes + 1) return;
   Reader.PendingValue = 0.0;
   ReadCellHeader();
-  uint8_t text[LongCellRecord];
+  uint8_t scratch[LongCellRecord];
   int textBytes = length - CellHeaderBytes;
-  ReadBody(textBytes, text);
+  const uint8_t* text = BodyField(textBytes, scratch);
   Reader.PendingLabel.assign(text, text + textBytes - 1);
   StoreCell(CellKind::Label);
 }
@@ -265,8 +286,8 @@ void ReadFormula() {
   }
   ReadCellHeader();
   ReadPendingDouble();
-  uint8_t b[FormulaLengthBytes];
-  ReadBody(FormulaLengthBytes, b);
+  uint8_t scratch[FormulaLengthBytes];
+  const uint8_t* b = BodyField(FormulaLengthBytes, scratch);
   int16_t codeLength = static_cast<int16_t>(Word(b));
   if (codeLength < 0 || codeLength > MaxFormulaCode || codeLength > Reader.Remaining) return;
   uint8_t code[MaxFormulaCode];
@@ -275,8 +296,8 @@ void ReadFormula() {
 }
 
 void ReadRange(GraphDef& g, int slot) {
-  uint8_t b[RangeBytes];
-  ReadBody(RangeBytes, b);
+  uint8_t scratch[RangeBytes];
+  const uint8_t* b = BodyField(RangeBytes, scratch);
   RangeCoords coords{static_cast<int16_t>(Word(b + 2)), static_cast<int16_t>(Word(b)),
                      static_cast<int16_t>(Word(b + 6)), static_cast<int16_t>(Word(b + 4))};
   g.Ranges[slot] = ResolveRange(coords);
@@ -373,8 +394,7 @@ bool StartRecord() {
     return false;
   }
   uint8_t header[4];
-  ReadBytes(2, header);
-  ReadBytes(2, header + 2);
+  ReadBytes(4, header);
   Reader.Opcode = Word(header);
   Reader.Remaining = static_cast<int16_t>(Word(header + 2));
   LoadCounter = static_cast<uint8_t>((LoadCounter + 1) % LoadCounterModulus);
