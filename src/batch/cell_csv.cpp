@@ -109,12 +109,8 @@ class CsvWriter {
 
 // The cell's name, as CellName gives it, without building a text.
 void WriteCellName(CsvWriter& writer, const CellRec& cell) {
-  constexpr int Letters = 26;
-  if (cell.CellColumn >= Letters) writer.Char(static_cast<char>('A' - 1 + cell.CellColumn / Letters));
-  writer.Char(static_cast<char>('A' + cell.CellColumn % Letters));
-  char digits[8];
-  auto result = std::to_chars(digits, digits + sizeof digits, cell.CellRow + 1);
-  writer.Text(digits, static_cast<std::size_t>(result.ptr - digits));
+  char name[MaxCellNameChars];
+  writer.Text(name, CellNameChars(cell.CellRow, cell.CellColumn, name));
 }
 
 void WriteCell(CsvWriter& writer, const CellRec& cell) {

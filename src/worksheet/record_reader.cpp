@@ -210,9 +210,15 @@ void ReadPendingDouble() {
   Reader.PendingValue = Reader.PendingNumeric ? TruncatedReal48Value(raw) : 0.0;
 }
 
+// PadText(CellName(row, column), 6) at its place, without building either text.
 void ShowCellAddress(int16_t row, int16_t column) {
   UseSelectAttr();
-  WriteAt(PadText(CellName(row, column), CellAddressWidth), CellAddressColumn, StatusRow);
+  char name[MaxCellNameChars];
+  std::size_t length = std::min<std::size_t>(CellNameChars(row, column, name), CellAddressWidth);
+  char field[CellAddressWidth];
+  std::fill(std::begin(field), std::end(field), ' ');
+  std::copy(name, name + length, field);
+  WriteCharsAt(field, CellAddressWidth, CellAddressColumn, StatusRow);
 }
 
 uint8_t CellTypeOf(CellKind kind) {
