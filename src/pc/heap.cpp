@@ -23,6 +23,7 @@ struct HeapState {
   uint32_t Size = 0;                // bytes in the arena
   uint32_t Top = 0;                 // the bump position: everything below it is allocated
   std::vector<FreeBlock> FreeList;  // blocks below Top given back by HeapFree
+  uint32_t FreeListBytes = 0;       // their sizes summed: the free figure is asked per cell
 };
 
 HeapState Heap;
@@ -37,6 +38,7 @@ void* TakeFromFreeList(uint32_t size) {
     FreeBlock& block = Heap.FreeList[i];
     if (block.Size < size) continue;
     uint8_t* p = Heap.Arena + block.Offset;
+    Heap.FreeListBytes -= size;
     if (block.Size == size) {
       Heap.FreeList.erase(Heap.FreeList.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
@@ -75,7 +77,7 @@ void ResetHeap(uint32_t bytes) {
 void* HeapAllocate(std::size_t size) {
   if (Heap.Arena == nullptr || size > Heap.Size) return nullptr;
   const uint32_t rounded = RoundUp(size);
-  void* p = TakeFromFreeList(rounded);
+  void* p = Heap.FreeList.empty() ? nullptr : TakeFromFreeList(rounded);
   if (p == nullptr) {
     if (rounded > Heap.Size - Heap.Top) return nullptr;
     p = Heap.Arena + Heap.Top;
@@ -91,17 +93,16 @@ void HeapRelease(HeapPosition p) {
   if (p > Heap.Top) return;  // a mark from above the current top names nothing allocated
   Heap.Top = p / HeapGranule * HeapGranule;
   std::vector<FreeBlock> kept;
+  Heap.FreeListBytes = 0;
   for (const FreeBlock& block : Heap.FreeList) {
-    if (block.Offset + block.Size <= Heap.Top) kept.push_back(block);
+    if (block.Offset + block.Size > Heap.Top) continue;
+    kept.push_back(block);
+    Heap.FreeListBytes += block.Size;
   }
   Heap.FreeList = kept;
 }
 
-uint32_t HeapFreeBytes() {
-  uint32_t free = Heap.Size - Heap.Top;
-  for (const FreeBlock& block : Heap.FreeList) free += block.Size;
-  return free;
-}
+uint32_t HeapFreeBytes() { return Heap.Size - Heap.Top + Heap.FreeListBytes; }
 
 uint32_t HeapSize() { return Heap.Size; }
 
@@ -118,6 +119,7 @@ void HeapFree(void* block, std::size_t size) {
   // The block stays below Top: lowering Top here could take it under a mark recorded
   // since, and a later release to that mark would then cut a live block in two.
   Heap.FreeList.push_back(FreeBlock{offset, rounded});
+  Heap.FreeListBytes += rounded;
 }
 
 }  // namespace pc

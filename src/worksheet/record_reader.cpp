@@ -37,6 +37,7 @@ constexpr int LoadingColumn = 1;
 constexpr int LoadingRow = 1;
 constexpr int ScreenColumns = 80;
 constexpr int ThousandsDigits = 3;
+constexpr int ProgressTextBytes = 48;  // "100% [4294967k] " has 16 characters
 
 // Record opcodes.
 constexpr uint16_t BofRecord = 0;
@@ -94,7 +95,6 @@ struct ReaderState {
   bool PendingNotANumber = false;        // the value is a NaN
   std::string PendingLabel;              // its label text, at most 240 characters
   uint8_t Scratch[ScratchBytes];         // skipped bytes go here
-  std::string ProgressText;              // the memory figures shown, kept to reuse its room
 };
 
 ReaderState Reader;
@@ -364,13 +364,22 @@ void ReadNamedGraph() {
   CurrentGraph = saved;
 }
 
+// Shown every 16th record: put together in a char buffer, with no text built or grown.
 void ShowProgress() {
   UpdateMemoryFigures();
   std::size_t digits = FreeBytesText.size();
   std::size_t thousands = digits > ThousandsDigits ? digits - ThousandsDigits : 0;
-  std::string& text = Reader.ProgressText;
-  text.assign(FreePercentText).append("% [").append(FreeBytesText, 0, thousands).append("k] ");
-  WriteAt(text, ProgressColumn, StatusRow);
+  char text[ProgressTextBytes];
+  char* end = text;
+  auto put = [&end, &text](const char* part, std::size_t size) {
+    size = std::min<std::size_t>(size, text + ProgressTextBytes - end);
+    end = std::copy(part, part + size, end);
+  };
+  put(FreePercentText.data(), FreePercentText.size());
+  put("% [", 3);
+  put(FreeBytesText.data(), thousands);
+  put("k] ", 3);
+  WriteCharsAt(text, static_cast<std::size_t>(end - text), ProgressColumn, StatusRow);
 }
 
 // Handles the current record; false when it ends the reading.
