@@ -51,6 +51,7 @@ const std::string& PoweredOnFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const bool drawGraphs = std::getenv("PLOTGEN_FUZZ_LOAD_ONLY") == nullptr;
-  ReplayOnRunningMachine(PoweredOnFolder(), data, size, drawGraphs);
+  PoweredOnFolder();
+  ReplayFromMemory(data, size, drawGraphs);
   return 0;
 }

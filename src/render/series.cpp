@@ -85,11 +85,11 @@ void DrawOneSeries(int k, bool firstSeries) {
   for (int column = xc.FirstColumn; column <= xc.LastColumn; ++column) {
     int sr = walk.Corners.FirstRow;
     for (int row = xc.FirstRow; row <= xc.LastRow; ++row) {
-      const CellRec* xCell = CellAt(row, column);
-      const CellRec* seriesCell = CellAt(sr, sc);
       PatternCode = SolidPattern;
       ++i;
       if (sr <= walk.Corners.LastRow && sc <= walk.Corners.LastColumn) {
+        const CellRec* xCell = CellAt(row, column);
+        const CellRec* seriesCell = CellAt(sr, sc);
         walk.X = NearestReal48(walk.X + 1);
         if (xCell != nullptr && IsNumericCell(seriesCell)) {
           DrawValidPoint(walk, i, xCell, seriesCell, firstSeries);

@@ -47,6 +47,25 @@ TEST(TruncatedReal48ValueTest, RandomBitPatterns) {
   for (int i = 0; i < 200000; ++i) ExpectSameAsThroughBytes(FromBits(random()));
 }
 
+void ExpectNearestAsThroughBytes(double v) {
+  const double expected = Real48ToDouble(Real48FromDouble(v));
+  EXPECT_EQ(BitsOf(NearestReal48(v)), BitsOf(expected)) << std::hexfloat << v;
+}
+
+TEST(NearestReal48Test, HalvesCarriesAndEdges) {
+  const double half = std::ldexp(1.0, -40);  // half the last kept bit of values in [1, 2)
+  const double values[] = {
+      0.0, -0.0, 1.0, 1.0 + half, -(1.0 + half), std::nextafter(1.0 + half, 1.0),
+      std::nextafter(2.0, 0.0), -std::nextafter(2.0, 0.0), 0.1, -2.5e-7,
+      std::ldexp(1.0, -128), std::nextafter(std::ldexp(1.0, -128), 0.0), std::ldexp(1.0, -129),
+      std::nextafter(std::ldexp(1.0, 126), 0.0), std::nextafter(std::ldexp(1.0, 127), 0.0),
+      std::ldexp(1.0, 127), 5e-324, INFINITY, -INFINITY, NAN,
+  };
+  for (double v : values) ExpectNearestAsThroughBytes(v);
+  std::mt19937_64 random(39);
+  for (int i = 0; i < 200000; ++i) ExpectNearestAsThroughBytes(FromBits(random()));
+}
+
 TEST(TruncatedReal48ValueTest, RandomValuesInsideTheRange) {
   std::mt19937_64 random(6);
   std::uniform_int_distribution<int> exponent(-140, 140);
