@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "state/settings.h"
 #include "support/worksheet_replay.h"
 
 namespace {
@@ -38,20 +39,42 @@ std::string ScratchFolder() {
   return dir.string();
 }
 
+void RemoveFolder();
+
 const std::string& PoweredOnFolder() {
   static const std::string folder = [] {
     std::string dir = ScratchFolder();
     PowerOnForWorksheet(dir, nullptr, FuzzHeapBytes);
+    // Paths relative to the folder: DOS then lists only the folder to find a file's 8.3 name,
+    // not every directory above it (/dev/shm may hold many entries of long names).
+    DataDirectory = ".\\";
     return dir;
   }();
+  // Registered after the folder's name is made, so it runs before that name is destroyed.
+  static const bool removedAtExit = std::atexit(RemoveFolder) == 0;
+  (void)removedAtExit;
   return folder;
+}
+
+void RemoveFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(PoweredOnFolder(), ec);
+}
+
+// The PIC files of one input go before the next: inputs name their graphs at random, and a
+// folder of thousands of files makes every 8.3 name look-up of the next ones slow.
+void EmptyFolder(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::filesystem::remove(entry.path(), ec);
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const bool drawGraphs = std::getenv("PLOTGEN_FUZZ_LOAD_ONLY") == nullptr;
-  PoweredOnFolder();
-  ReplayFromMemory(data, size, drawGraphs);
+  const std::string& folder = PoweredOnFolder();
+  if (ReplayFromMemory(data, size, drawGraphs) > 0) EmptyFolder(folder);
   return 0;
 }

@@ -88,10 +88,12 @@ void DrawOneSeries(int k, bool firstSeries) {
       PatternCode = SolidPattern;
       ++i;
       if (sr <= walk.Corners.LastRow && sc <= walk.Corners.LastColumn) {
-        const CellRec* xCell = CellAt(row, column);
+        // The X cell is looked up only for a numeric series cell: ranges over a whole sheet
+        // of few cells are walked address by address.
         const CellRec* seriesCell = CellAt(sr, sc);
+        const CellRec* xCell = IsNumericCell(seriesCell) ? CellAt(row, column) : nullptr;
         walk.X = NearestReal48(walk.X + 1);
-        if (xCell != nullptr && IsNumericCell(seriesCell)) {
+        if (xCell != nullptr) {
           DrawValidPoint(walk, i, xCell, seriesCell, firstSeries);
         } else {
           walk.FirstPoint = true;
