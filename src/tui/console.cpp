@@ -131,14 +131,16 @@ void WriteCharsAt(const char* text, std::size_t size, int column, int row) {
   std::size_t next = 0;
   for (; next < size && offset < 0; ++next) offset += BytesPerCell;
   while (next < size && offset < PageBytes) {
-    int filled = 0;
-    while (next < size && filled < BytesPerRow && offset + filled < PageBytes) {
-      cells[filled++] = static_cast<uint8_t>(text[next++]);
-      cells[filled++] = attr;
+    const std::size_t count = std::min({size - next, std::size_t{ScreenColumns},
+                                        static_cast<std::size_t>(PageBytes - offset) / BytesPerCell});
+    for (std::size_t i = 0; i < count; ++i) {
+      cells[2 * i] = static_cast<uint8_t>(text[next + i]);
+      cells[2 * i + 1] = attr;
     }
     pc::PokeBytes(TextVideoSegment, static_cast<uint16_t>(offset), cells,
-                  static_cast<uint32_t>(filled));
-    offset += filled;
+                  static_cast<uint32_t>(count * BytesPerCell));
+    next += count;
+    offset += static_cast<int>(count) * BytesPerCell;
   }
 }
 

@@ -102,6 +102,7 @@ ReaderState Reader;
 // The cells of the last load whose stored value is not a number, one bit per address.
 constexpr std::size_t SheetColumns = MaxColumn + 1;
 std::bitset<SheetRows * SheetColumns> NotANumberCells;
+bool AnyNotANumberCell = false;  // some bit of NotANumberCells may be set
 
 std::size_t CellBit(int16_t row, int16_t column) {
   return static_cast<std::size_t>(row) * SheetColumns + static_cast<std::size_t>(column);
@@ -244,7 +245,9 @@ void StoreCell(CellKind kind) {
   cell->CellValue = Reader.PendingValue;
   cell->CellFormat = Reader.PendingFormat;
   bool notANumber = kind == CellKind::Number && Reader.PendingNotANumber;
-  NotANumberCells[CellBit(Reader.PendingRow, Reader.PendingColumn)] = notANumber;
+  // Until the load meets its first one every bit is clear: nothing to write for a cell.
+  if (notANumber) AnyNotANumberCell = true;
+  if (AnyNotANumberCell) NotANumberCells[CellBit(Reader.PendingRow, Reader.PendingColumn)] = notANumber;
 }
 
 void ReadBlank() {
@@ -470,6 +473,7 @@ void ForgetPreviousWorksheet() {
   std::string name = CutText(WorksheetName, KeptNameLength);
   ResetWorksheet();
   NotANumberCells.reset();
+  AnyNotANumberCell = false;
   WorksheetName = name;
 }
 
@@ -500,6 +504,7 @@ void ResetRecordReader() {
   LoadCounter = 0;
   LoadProblem.clear();
   NotANumberCells.reset();
+  AnyNotANumberCell = false;
 }
 
 bool IsNotANumberCell(int16_t row, int16_t column) {
