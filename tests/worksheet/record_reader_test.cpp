@@ -450,3 +450,33 @@ TEST_F(RecordReaderTest, AFullNumericSheetFitsTheDefaultHeap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell is not a number when the last record for it held a NaN, whatever came before.
+TEST_F(RecordReaderTest, TheLastRecordOfACellDecidesWhetherItIsNotANumber) {
+  struct TestCase {
+    const char* Order;
+    std::vector<std::pair<const char*, double>> Numbers;
+    bool A1NotANumber, B1NotANumber;
+  };
+  const TestCase cases[] = {
+      {"NaN alone", {{"A1", NAN}}, true, false},
+      {"NaN after a number", {{"A1", 1}, {"A1", NAN}}, true, false},
+      {"a number after NaN", {{"A1", NAN}, {"A1", 2}}, false, false},
+      {"NaN elsewhere first", {{"B1", NAN}, {"A1", 3}}, false, true},
+      {"numbers only", {{"A1", 4}, {"B1", 5}}, false, false},
+  };
+  for (const TestCase& t : cases) {
+    SCOPED_TRACE(t.Order);
+    WksBuilder sheet;
+    sheet.Bof();
+    for (const auto& [name, value] : t.Numbers) sheet.Number(name, value);
+    sheet.Eof();
+    LoadWorksheetForTest(sheet);
+    EXPECT_EQ(IsNotANumberCell(0, 0), t.A1NotANumber);
+    EXPECT_EQ(IsNotANumberCell(0, 1), t.B1NotANumber);
+  }
+}
+
+}  // namespace
