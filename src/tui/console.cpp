@@ -131,8 +131,8 @@ void WriteCharsAt(const char* text, std::size_t size, int column, int row) {
   std::size_t next = 0;
   for (; next < size && offset < 0; ++next) offset += BytesPerCell;
   while (next < size && offset < PageBytes) {
-    const std::size_t count = std::min({size - next, std::size_t{ScreenColumns},
-                                        static_cast<std::size_t>(PageBytes - offset) / BytesPerCell});
+    const std::size_t room = static_cast<std::size_t>(PageBytes - offset) / BytesPerCell;
+    const std::size_t count = std::min({size - next, std::size_t{ScreenColumns}, room});
     for (std::size_t i = 0; i < count; ++i) {
       cells[2 * i] = static_cast<uint8_t>(text[next + i]);
       cells[2 * i + 1] = attr;

@@ -247,7 +247,9 @@ void StoreCell(CellKind kind) {
   bool notANumber = kind == CellKind::Number && Reader.PendingNotANumber;
   // Until the load meets its first one every bit is clear: nothing to write for a cell.
   if (notANumber) AnyNotANumberCell = true;
-  if (AnyNotANumberCell) NotANumberCells[CellBit(Reader.PendingRow, Reader.PendingColumn)] = notANumber;
+  if (AnyNotANumberCell) {
+    NotANumberCells[CellBit(Reader.PendingRow, Reader.PendingColumn)] = notANumber;
+  }
 }
 
 void ReadBlank() {

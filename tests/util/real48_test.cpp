@@ -3,29 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 
 namespace {
 
-double FromBits(uint64_t bits) {
-  double v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
-uint64_t BitsOf(double v) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
 // Compared as bits, so that -0.0 and 0.0 count as different.
 void ExpectSameAsThroughBytes(double v) {
   const double expected = Real48ToDouble(Real48FromDoubleTruncated(v));
-  EXPECT_EQ(BitsOf(TruncatedReal48Value(v)), BitsOf(expected)) << std::hexfloat << v;
+  EXPECT_EQ(std::bit_cast<uint64_t>(TruncatedReal48Value(v)), std::bit_cast<uint64_t>(expected))
+      << std::hexfloat << v;
 }
 
 TEST(TruncatedReal48ValueTest, EdgesOfTheRangeAndOfTheFraction) {
@@ -44,12 +33,13 @@ TEST(TruncatedReal48ValueTest, EdgesOfTheRangeAndOfTheFraction) {
 
 TEST(TruncatedReal48ValueTest, RandomBitPatterns) {
   std::mt19937_64 random(48);
-  for (int i = 0; i < 200000; ++i) ExpectSameAsThroughBytes(FromBits(random()));
+  for (int i = 0; i < 200000; ++i) ExpectSameAsThroughBytes(std::bit_cast<double>(random()));
 }
 
 void ExpectNearestAsThroughBytes(double v) {
   const double expected = Real48ToDouble(Real48FromDouble(v));
-  EXPECT_EQ(BitsOf(NearestReal48(v)), BitsOf(expected)) << std::hexfloat << v;
+  EXPECT_EQ(std::bit_cast<uint64_t>(NearestReal48(v)), std::bit_cast<uint64_t>(expected))
+      << std::hexfloat << v;
 }
 
 TEST(NearestReal48Test, HalvesCarriesAndEdges) {
@@ -63,7 +53,7 @@ TEST(NearestReal48Test, HalvesCarriesAndEdges) {
   };
   for (double v : values) ExpectNearestAsThroughBytes(v);
   std::mt19937_64 random(39);
-  for (int i = 0; i < 200000; ++i) ExpectNearestAsThroughBytes(FromBits(random()));
+  for (int i = 0; i < 200000; ++i) ExpectNearestAsThroughBytes(std::bit_cast<double>(random()));
 }
 
 TEST(TruncatedReal48ValueTest, RandomValuesInsideTheRange) {
