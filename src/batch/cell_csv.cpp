@@ -1,9 +1,11 @@
 // The loaded cells as CSV: cell name, kind and value as loaded, texts in UTF-8.
 #include "batch/cell_csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "util/cp437.h"
@@ -16,6 +18,9 @@ namespace {
 
 constexpr int NumberTextBytes = 32;  // the longest shortest-form double is 24 characters
 constexpr std::size_t OutputChunkBytes = 1 << 20;  // a full sheet prints tens of megabytes
+constexpr std::size_t KindBytes = 7;               // "integer"
+constexpr std::size_t NameAndKindBytes = MaxCellNameChars + KindBytes + 2;
+constexpr std::size_t LineBytes = NameAndKindBytes + NumberTextBytes + 1;
 
 std::string ShortestNumberText(double value) {
   char buffer[NumberTextBytes];
@@ -28,6 +33,15 @@ std::string ShortestNumberText(double value) {
 // but it is there: it is listed as a number whose value is nan, not as a blank.
 bool HoldsNotANumber(const CellRec& cell) {
   return cell.CellType == EmptyCell && IsNotANumberCell(cell.CellRow, cell.CellColumn);
+}
+
+std::string_view CellKindText(uint8_t cellType) {
+  switch (cellType) {
+    case NumberCell: return "number";
+    case IntegerCell: return "integer";
+    case LabelCell: return "label";
+    default: return "blank";
+  }
 }
 
 }  // namespace
@@ -44,18 +58,7 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string CellKindName(uint8_t cellType) {
-  switch (cellType) {
-    case NumberCell:
-      return "number";
-    case IntegerCell:
-      return "integer";
-    case LabelCell:
-      return "label";
-    default:
-      return "blank";
-  }
-}
+std::string CellKindName(uint8_t cellType) { return std::string(CellKindText(cellType)); }
 
 std::string CellValueText(const CellRec& cell) {
   switch (cell.CellType) {
@@ -89,13 +92,12 @@ class CsvWriter {
   }
   void Text(const std::string& text) { Text(text.data(), text.size()); }
   void Char(char c) { Text(&c, 1); }
-  // A number in its shortest round-trip form, printed in place.
-  void Number(double value) {
-    if (used_ + NumberTextBytes > buffer_.size()) Flush();
-    auto result = std::to_chars(buffer_.data() + used_, buffer_.data() + used_ + NumberTextBytes,
-                                value);
-    if (result.ec == std::errc()) used_ = static_cast<std::size_t>(result.ptr - buffer_.data());
+  // Room for size more bytes, to be printed into in place and taken with Advance.
+  char* Room(std::size_t size) {
+    if (used_ + size > buffer_.size()) Flush();
+    return buffer_.data() + used_;
   }
+  void Advance(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
   void Flush() {
     out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
     used_ = 0;
@@ -107,32 +109,38 @@ class CsvWriter {
   std::size_t used_ = 0;
 };
 
-// The cell's name, as CellName gives it, without building a text.
-void WriteCellName(CsvWriter& writer, const CellRec& cell) {
-  constexpr int Letters = 26;
-  if (cell.CellColumn >= Letters) writer.Char(static_cast<char>('A' - 1 + cell.CellColumn / Letters));
-  writer.Char(static_cast<char>('A' + cell.CellColumn % Letters));
-  char digits[8];
-  auto result = std::to_chars(digits, digits + sizeof digits, cell.CellRow + 1);
-  writer.Text(digits, static_cast<std::size_t>(result.ptr - digits));
+// The cell's name, as CellName gives it, a comma, its kind and a comma, printed at p.
+char* PutNameAndKind(char* p, const CellRec& cell, uint8_t kind) {
+  p += CellNameChars(cell.CellRow, cell.CellColumn, p);
+  *p++ = ',';
+  std::string_view kindText = CellKindText(kind);
+  p = std::copy(kindText.begin(), kindText.end(), p);
+  *p++ = ',';
+  return p;
 }
 
+// Labels go the general way; every other value needs no quotes and is printed in place, in
+// the texts CellValueText gives.
 void WriteCell(CsvWriter& writer, const CellRec& cell) {
-  WriteCellName(writer, cell);
-  writer.Char(',');
+  if (cell.CellType == LabelCell) {
+    writer.Advance(PutNameAndKind(writer.Room(NameAndKindBytes), cell, LabelCell));
+    writer.Text(CsvField(CellValueText(cell)));
+    writer.Char('\n');
+    return;
+  }
   // A formula whose value is not a number (ERR, NA) is still a cell of the sheet.
   const bool notANumber = HoldsNotANumber(cell);
-  writer.Text(CellKindName(notANumber ? NumberCell : cell.CellType));
-  writer.Char(',');
-  // Numbers need no quotes; the other values go the general way.
+  char* p = PutNameAndKind(writer.Room(LineBytes), cell, notANumber ? NumberCell : cell.CellType);
   if (notANumber) {
-    writer.Text("nan", 3);
+    p = std::copy_n("nan", 3, p);
   } else if (cell.CellType == NumberCell) {
-    writer.Number(cell.CellValue);
-  } else {
-    writer.Text(CsvField(CellValueText(cell)));
+    auto result = std::to_chars(p, p + NumberTextBytes, cell.CellValue);
+    if (result.ec == std::errc()) p = result.ptr;
+  } else if (cell.CellType == IntegerCell) {
+    p = std::to_chars(p, p + NumberTextBytes, std::lround(cell.CellValue)).ptr;
   }
-  writer.Char('\n');
+  *p++ = '\n';
+  writer.Advance(p);
 }
 
 }  // namespace

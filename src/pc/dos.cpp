@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -32,8 +33,16 @@ constexpr mode_t CreatedFileMode = 0644;
 constexpr const char* FirstVariables[] = {"TABLIX=", "PATH=", "COMSPEC="};
 
 struct OpenFile {
-  int Fd = -1;            // host descriptor, -1 when the handle is free
-  bool Writable = false;  // created for writing (else opened read only)
+  int Fd = -1;                  // host descriptor, -1 when the handle is free or in memory
+  bool Writable = false;        // created for writing (else opened read only)
+  bool InMemory = false;        // reads the registered memory file
+  uint32_t MemoryPosition = 0;  // where the next read of it starts
+};
+
+struct MemoryFile {
+  std::string Name;              // the DOS path that opens it, exactly
+  const uint8_t* Data = nullptr;  // its bytes, owned by whoever registered them; none: no file
+  uint32_t Size = 0;
 };
 
 struct SearchEntry {
@@ -49,6 +58,7 @@ struct DosState {
   DiskTransferArea Dta;                      // what find first/next fill in
   std::vector<SearchEntry> SearchResults;    // the entries the last find first matched
   std::size_t SearchNext = 0;                // the next of them for find next
+  MemoryFile Memory;                         // DosRegisterMemoryFile's file
 };
 
 DosState Dos;
@@ -58,14 +68,33 @@ void Fail(int code) { Dos.IOResult = code; }
 OpenFile* FileOf(int handle) {
   if (handle < FirstFileHandle || handle >= HandleCount) return nullptr;
   OpenFile& file = Dos.Files[handle];
-  return file.Fd < 0 ? nullptr : &file;
+  return file.Fd < 0 && !file.InMemory ? nullptr : &file;
 }
 
 int FreeHandle() {
   for (int handle = FirstFileHandle; handle < HandleCount; ++handle) {
-    if (Dos.Files[handle].Fd < 0) return handle;
+    if (Dos.Files[handle].Fd < 0 && !Dos.Files[handle].InMemory) return handle;
   }
   return -1;
+}
+
+int OpenMemoryFile() {
+  const int handle = FreeHandle();
+  if (handle < 0) {
+    Fail(DosTooManyOpenFiles);
+    return -1;
+  }
+  Dos.Files[handle] = OpenFile{};
+  Dos.Files[handle].InMemory = true;
+  return handle;
+}
+
+int32_t ReadMemoryFile(OpenFile& file, uint8_t* out, uint32_t count) {
+  const uint32_t left = Dos.Memory.Size - std::min(file.MemoryPosition, Dos.Memory.Size);
+  const uint32_t n = std::min(count, left);
+  std::copy(Dos.Memory.Data + file.MemoryPosition, Dos.Memory.Data + file.MemoryPosition + n, out);
+  file.MemoryPosition += n;
+  return static_cast<int32_t>(n);
 }
 
 int ErrorForMissing(PathStatus status) {
@@ -172,6 +201,7 @@ int TakeIOResult() {
 }
 
 int DosOpen(const std::string& path) {
+  if (Dos.Memory.Data != nullptr && path == Dos.Memory.Name) return OpenMemoryFile();
   const ResolvedPath resolved = ResolveDosPath(path, Dos.HostCurrentDirectory);
   if (resolved.Status != PathStatus::Found) {
     Fail(ErrorForMissing(resolved.Status));
@@ -253,6 +283,7 @@ int32_t DosRead(int handle, void* buffer, uint32_t count) {
   }
   if (count > INT32_MAX) count = INT32_MAX;
   uint8_t* out = static_cast<uint8_t*>(buffer);
+  if (file->InMemory) return ReadMemoryFile(*file, out, count);
   uint32_t done = 0;
   while (done < count) {
     const ssize_t n = ::read(file->Fd, out + done, count - done);
@@ -304,7 +335,7 @@ void DosClose(int handle) {
     Fail(DosInvalidHandle);
     return;
   }
-  if (::close(file->Fd) != 0 && file->Writable) Fail(DosWriteFault);
+  if (!file->InMemory && ::close(file->Fd) != 0 && file->Writable) Fail(DosWriteFault);
   *file = OpenFile{};
 }
 
@@ -314,6 +345,7 @@ int32_t DosFileSize(int handle) {
     Fail(DosInvalidHandle);
     return -1;
   }
+  if (file->InMemory) return static_cast<int32_t>(std::min<uint32_t>(Dos.Memory.Size, INT32_MAX));
   struct stat info{};
   if (::fstat(file->Fd, &info) != 0) {
     Fail(DosReadFault);
@@ -391,6 +423,10 @@ std::vector<uint8_t> DosEnvironmentBlock() {
 }
 
 DiskTransferArea& DosGetDta() { return Dos.Dta; }
+
+void DosRegisterMemoryFile(const std::string& name, const uint8_t* data, uint32_t size) {
+  Dos.Memory = MemoryFile{name, data, data == nullptr ? 0 : size};
+}
 
 bool DosFindFirst(const std::string& pattern, uint8_t attributes) {
   Dos.SearchResults.clear();

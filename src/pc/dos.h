@@ -73,7 +73,13 @@ void DosWriteStdout(const std::string& text);
 // The Linux path that a DOS path names (for the batch command and tests).
 std::string DosPathToHost(const std::string& path);
 
-// Power-on: every file closed, no pending result, the current directory from the
+// From now on DosOpen of exactly name (spelt as the program will spell it) reads these bytes,
+// which must stay valid until the next registration or power-on. Only a caller without a disk
+// for its input registers one (the fuzz target); with none registered, which is how the
+// program and the batch command always run, DOS answers no path from memory.
+void DosRegisterMemoryFile(const std::string& name, const uint8_t* data, uint32_t size);
+
+// Power-on: every file closed, no memory file, no pending result, the current directory from the
 // configuration (the Linux working directory when it names none).
 void ResetDos();
 

@@ -2,7 +2,8 @@
 // blocks given back.
 #include "pc/heap.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
 #include <cstring>
 #include <vector>
 
@@ -18,10 +19,11 @@ struct FreeBlock {
 };
 
 struct HeapState {
-  uint8_t* Arena = nullptr;         // calloc'ed once per reset; never moves until the next
+  uint8_t* Arena = nullptr;         // mapped once per reset; never moves until the next
   uint32_t Size = 0;                // bytes in the arena
   uint32_t Top = 0;                 // the bump position: everything below it is allocated
   std::vector<FreeBlock> FreeList;  // blocks below Top given back by HeapFree
+  uint32_t FreeListBytes = 0;       // their sizes summed: the free figure is asked per cell
 };
 
 HeapState Heap;
@@ -36,6 +38,7 @@ void* TakeFromFreeList(uint32_t size) {
     FreeBlock& block = Heap.FreeList[i];
     if (block.Size < size) continue;
     uint8_t* p = Heap.Arena + block.Offset;
+    Heap.FreeListBytes -= size;
     if (block.Size == size) {
       Heap.FreeList.erase(Heap.FreeList.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
@@ -57,19 +60,24 @@ bool OverlapsFreeBlock(uint32_t offset, uint32_t size) {
 }  // namespace
 
 void ResetHeap(uint32_t bytes) {
-  std::free(Heap.Arena);
+  if (Heap.Arena != nullptr) ::munmap(Heap.Arena, Heap.Size);
   Heap = HeapState{};
   const uint32_t size = bytes / HeapGranule * HeapGranule;
   if (size == 0) return;
-  // calloc hands out fresh zero pages lazily, so a large arena costs nothing until used.
-  Heap.Arena = static_cast<uint8_t*>(std::calloc(size, 1));
-  if (Heap.Arena != nullptr) Heap.Size = size;
+  // Fresh zero pages come lazily, so a large arena costs nothing until used. Large pages
+  // where the host gives them: a full sheet's cells touch thousands of small ones, and each
+  // first touch is a trap into the host that costs more than storing the cells.
+  void* arena = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (arena == MAP_FAILED) return;
+  ::madvise(arena, size, MADV_HUGEPAGE);
+  Heap.Arena = static_cast<uint8_t*>(arena);
+  Heap.Size = size;
 }
 
 void* HeapAllocate(std::size_t size) {
   if (Heap.Arena == nullptr || size > Heap.Size) return nullptr;
   const uint32_t rounded = RoundUp(size);
-  void* p = TakeFromFreeList(rounded);
+  void* p = Heap.FreeList.empty() ? nullptr : TakeFromFreeList(rounded);
   if (p == nullptr) {
     if (rounded > Heap.Size - Heap.Top) return nullptr;
     p = Heap.Arena + Heap.Top;
@@ -85,17 +93,16 @@ void HeapRelease(HeapPosition p) {
   if (p > Heap.Top) return;  // a mark from above the current top names nothing allocated
   Heap.Top = p / HeapGranule * HeapGranule;
   std::vector<FreeBlock> kept;
+  Heap.FreeListBytes = 0;
   for (const FreeBlock& block : Heap.FreeList) {
-    if (block.Offset + block.Size <= Heap.Top) kept.push_back(block);
+    if (block.Offset + block.Size > Heap.Top) continue;
+    kept.push_back(block);
+    Heap.FreeListBytes += block.Size;
   }
   Heap.FreeList = kept;
 }
 
-uint32_t HeapFreeBytes() {
-  uint32_t free = Heap.Size - Heap.Top;
-  for (const FreeBlock& block : Heap.FreeList) free += block.Size;
-  return free;
-}
+uint32_t HeapFreeBytes() { return Heap.Size - Heap.Top + Heap.FreeListBytes; }
 
 uint32_t HeapSize() { return Heap.Size; }
 
@@ -112,6 +119,7 @@ void HeapFree(void* block, std::size_t size) {
   // The block stays below Top: lowering Top here could take it under a mark recorded
   // since, and a later release to that mark would then cut a live block in two.
   Heap.FreeList.push_back(FreeBlock{offset, rounded});
+  Heap.FreeListBytes += rounded;
 }
 
 }  // namespace pc

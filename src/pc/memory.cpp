@@ -139,6 +139,21 @@ void Poke(uint16_t segment, uint16_t offset, uint8_t value) {
   Memory.Ram[linear] = value;
 }
 
+void PokeBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint32_t count) {
+  if (Memory.Ram.empty()) ResetMemory();
+  const uint32_t linear = LinearAddress(segment, offset);
+  const uint32_t end = linear + count;
+  const bool plainRam = offset + count <= 0x10000 && end <= AddressSpaceBytes &&
+                        (end <= EgaWindowStart || linear >= EgaWindowStart + EgaPlaneBytes);
+  if (plainRam) {
+    std::copy(bytes, bytes + count, Memory.Ram.begin() + linear);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    Poke(segment, static_cast<uint16_t>(offset + i), bytes[i]);
+  }
+}
+
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {
   const uint8_t low = Peek(segment, offset);
   const uint8_t high = Peek(segment, static_cast<uint16_t>(offset + 1));

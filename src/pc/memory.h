@@ -10,6 +10,8 @@ constexpr uint32_t AddressSpaceBytes = 1024 * 1024;
 uint32_t LinearAddress(uint16_t segment, uint16_t offset);
 uint8_t Peek(uint16_t segment, uint16_t offset);
 void Poke(uint16_t segment, uint16_t offset, uint8_t value);
+// count bytes from offset on, as that many Pokes would store them (offsets wrap in the segment).
+void PokeBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint32_t count);
 uint16_t PeekWord(uint16_t segment, uint16_t offset);
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value);
 

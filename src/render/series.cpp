@@ -85,13 +85,15 @@ void DrawOneSeries(int k, bool firstSeries) {
   for (int column = xc.FirstColumn; column <= xc.LastColumn; ++column) {
     int sr = walk.Corners.FirstRow;
     for (int row = xc.FirstRow; row <= xc.LastRow; ++row) {
-      const CellRec* xCell = CellAt(row, column);
-      const CellRec* seriesCell = CellAt(sr, sc);
       PatternCode = SolidPattern;
       ++i;
       if (sr <= walk.Corners.LastRow && sc <= walk.Corners.LastColumn) {
+        // The X cell is looked up only for a numeric series cell: ranges over a whole sheet
+        // of few cells are walked address by address.
+        const CellRec* seriesCell = CellAt(sr, sc);
+        const CellRec* xCell = IsNumericCell(seriesCell) ? CellAt(row, column) : nullptr;
         walk.X = NearestReal48(walk.X + 1);
-        if (xCell != nullptr && IsNumericCell(seriesCell)) {
+        if (xCell != nullptr) {
           DrawValidPoint(walk, i, xCell, seriesCell, firstSeries);
         } else {
           walk.FirstPoint = true;

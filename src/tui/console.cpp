@@ -117,15 +117,30 @@ void ResetConsole() {
 }
 
 void WriteAt(const std::string& text, int column, int row) {
-  if (text.empty()) return;
+  WriteCharsAt(text.data(), text.size(), column, row);
+}
+
+void WriteCharsAt(const char* text, std::size_t size, int column, int row) {
+  if (size == 0) return;
   int offset = row * BytesPerRow + column * BytesPerCell;
   if (!QuickVideo) WaitForRetrace();
   uint8_t attr = static_cast<uint8_t>(CurrentAttr);
-  for (char ch : text) {
-    // No clipping, but nothing lands outside the one text page.
-    if (offset >= PageBytes) break;
-    if (offset >= 0) PutCell(TextVideoSegment, offset, ch, attr);
-    offset += BytesPerCell;
+  // No clipping, but nothing lands outside the one text page. The cells go to memory a
+  // screen row's worth at a time: the progress display of a load writes them by the million.
+  uint8_t cells[BytesPerRow];
+  std::size_t next = 0;
+  for (; next < size && offset < 0; ++next) offset += BytesPerCell;
+  while (next < size && offset < PageBytes) {
+    const std::size_t room = static_cast<std::size_t>(PageBytes - offset) / BytesPerCell;
+    const std::size_t count = std::min({size - next, std::size_t{ScreenColumns}, room});
+    for (std::size_t i = 0; i < count; ++i) {
+      cells[2 * i] = static_cast<uint8_t>(text[next + i]);
+      cells[2 * i + 1] = attr;
+    }
+    pc::PokeBytes(TextVideoSegment, static_cast<uint16_t>(offset), cells,
+                  static_cast<uint32_t>(count * BytesPerCell));
+    next += count;
+    offset += static_cast<int>(count) * BytesPerCell;
   }
 }
 

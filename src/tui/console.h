@@ -27,6 +27,7 @@ extern uint16_t TitleAttr;
 void ResetConsole();
 
 void WriteAt(const std::string& text, int column, int row);
+void WriteCharsAt(const char* text, std::size_t size, int column, int row);
 void SetTextAttr(uint16_t attr);
 void UseNormalAttr();
 void UseSelectAttr();

@@ -1,8 +1,8 @@
 // The 6-byte real: conversions between its bytes and IEEE doubles.
 #include "util/real48.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -18,12 +18,17 @@ Real48 Pack(bool negative, int exponent, uint64_t fraction) {
   return r;
 }
 
+constexpr int DroppedFractionBits = 52 - Real48FractionBits;
+constexpr uint64_t DroppedBits = (uint64_t{1} << DroppedFractionBits) - 1;
+
+// The unbiased exponent of a double's bits (-1023 for zero and subnormals, 1024 for the rest).
+int ExponentOf(uint64_t bits) { return static_cast<int>((bits >> 52) & 0x7FF) - 1023; }
+
 Real48 Largest(bool negative) { return Pack(negative, MaxExponent, FractionMask); }
 
 // Splits a finite non-zero double into sign, unbiased exponent and 52-bit fraction.
 void Split(double v, bool& negative, int& exponent, uint64_t& fraction52) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
   negative = (bits >> 63) != 0;
   int biased = static_cast<int>((bits >> 52) & 0x7FF);
   fraction52 = bits & ((uint64_t{1} << 52) - 1);
@@ -47,9 +52,8 @@ Real48 FromDouble(double v, bool round) {
   int exponent;
   uint64_t fraction52;
   Split(v, negative, exponent, fraction52);
-  constexpr int Dropped = 52 - Real48FractionBits;
-  uint64_t fraction = fraction52 >> Dropped;
-  if (round && (fraction52 >> (Dropped - 1)) & 1) {
+  uint64_t fraction = fraction52 >> DroppedFractionBits;
+  if (round && (fraction52 >> (DroppedFractionBits - 1)) & 1) {
     ++fraction;
     if (fraction > FractionMask) {
       fraction = 0;
@@ -78,4 +82,22 @@ Real48 Real48FromDouble(double v) { return FromDouble(v, true); }
 
 Real48 Real48FromDoubleTruncated(double v) { return FromDouble(v, false); }
 
-double NearestReal48(double v) { return Real48ToDouble(Real48FromDouble(v)); }
+double TruncatedReal48Value(double v) {
+  uint64_t bits = std::bit_cast<uint64_t>(v);
+  const int exponent = ExponentOf(bits);
+  if (exponent < MinExponent) return 0.0;  // zero, subnormal, or below the range
+  // Saturation, infinities and NaN are rare enough for the general way.
+  if (exponent > MaxExponent) return Real48ToDouble(Real48FromDoubleTruncated(v));
+  return std::bit_cast<double>(bits & ~DroppedBits);
+}
+
+// The graph arithmetic rounds every intermediate result this way. Adding half of the last
+// kept bit to the magnitude's bits rounds half away from zero and carries into the exponent.
+double NearestReal48(double v) {
+  uint64_t bits = std::bit_cast<uint64_t>(v);
+  const int exponent = ExponentOf(bits);
+  if (exponent < MinExponent || exponent >= MaxExponent) {
+    return Real48ToDouble(Real48FromDouble(v));
+  }
+  return std::bit_cast<double>((bits + (uint64_t{1} << (DroppedFractionBits - 1))) & ~DroppedBits);
+}

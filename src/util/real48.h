@@ -24,5 +24,9 @@ Real48 Real48FromDouble(double v);
 // worksheet reader converts its doubles. Out-of-range exponents saturate or give 0 as above.
 Real48 Real48FromDoubleTruncated(double v);
 
+// Real48ToDouble(Real48FromDoubleTruncated(v)) without building the bytes: the worksheet
+// reader converts every number cell of a sheet this way.
+double TruncatedReal48Value(double v);
+
 // v as the nearest Real48 would hold it: for constants that the program keeps as 6-byte reals.
 double NearestReal48(double v);

@@ -2,6 +2,7 @@
 #include "util/text_helpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -113,7 +114,18 @@ std::string ColumnLetters(int column) {
 }
 
 std::string CellName(int16_t row, int column) {
-  return ColumnLetters(column) + IntToText(static_cast<int16_t>(row + 1));
+  char name[MaxCellNameChars];
+  return std::string(name, CellNameChars(row, column, name));
+}
+
+std::size_t CellNameChars(int16_t row, int column, char* out) {
+  int q = column / LettersPerColumnDigit;
+  int r = column % LettersPerColumnDigit;
+  char* end = out;
+  if (q != 0) *end++ = static_cast<char>(64 + q);
+  *end++ = static_cast<char>(65 + r);
+  end = std::to_chars(end, out + MaxCellNameChars, static_cast<int16_t>(row + 1)).ptr;
+  return static_cast<std::size_t>(end - out);
 }
 
 std::string RepeatChar(char ch, int n) {

@@ -25,6 +25,10 @@ std::string IntToText(int16_t n);
 std::string DropFirstChar(const std::string& s);
 std::string ColumnLetters(int column);
 std::string CellName(int16_t row, int column);
+// CellName's characters into out, which has room for MaxCellNameChars; returns how many.
+// For the texts built by the hundred thousand (progress display, cell listings).
+constexpr std::size_t MaxCellNameChars = 8;  // two letters, a sign and five digits
+std::size_t CellNameChars(int16_t row, int column, char* out);
 std::string RepeatChar(char ch, int n);
 std::string PadText(const std::string& s, int width);
 int LastNotChar(const std::string& s, char ch);

@@ -22,7 +22,8 @@ std::string LoadProblem;
 
 namespace {
 
-constexpr int ReadBufferBytes = 2048;
+// Large enough that a sheet of megabytes takes a few hundred reads, not thousands.
+constexpr int ReadBufferBytes = 64 * 1024;
 constexpr int ScratchBytes = 256;
 constexpr int16_t MaxRecordLength = 2048;
 constexpr int LoadCounterModulus = 16;
@@ -36,6 +37,7 @@ constexpr int LoadingColumn = 1;
 constexpr int LoadingRow = 1;
 constexpr int ScreenColumns = 80;
 constexpr int ThousandsDigits = 3;
+constexpr int ProgressTextBytes = 48;  // "100% [4294967k] " has 16 characters
 
 // Record opcodes.
 constexpr uint16_t BofRecord = 0;
@@ -93,7 +95,6 @@ struct ReaderState {
   bool PendingNotANumber = false;        // the value is a NaN
   std::string PendingLabel;              // its label text, at most 240 characters
   uint8_t Scratch[ScratchBytes];         // skipped bytes go here
-  std::string ProgressText;              // the memory figures shown, kept to reuse its room
 };
 
 ReaderState Reader;
@@ -101,6 +102,7 @@ ReaderState Reader;
 // The cells of the last load whose stored value is not a number, one bit per address.
 constexpr std::size_t SheetColumns = MaxColumn + 1;
 std::bitset<SheetRows * SheetColumns> NotANumberCells;
+bool AnyNotANumberCell = false;  // some bit of NotANumberCells may be set
 
 std::size_t CellBit(int16_t row, int16_t column) {
   return static_cast<std::size_t>(row) * SheetColumns + static_cast<std::size_t>(column);
@@ -135,8 +137,7 @@ void RefillBuffer() {
   Reader.Filled = got;
 }
 
-// Copies the next count bytes of the file to destination, refilling ReadBuffer as needed.
-void ReadBytes(int count, uint8_t* destination) {
+void ReadBytesAcrossRefill(int count, uint8_t* destination) {
   while (Reader.Position + count > Reader.Filled) {
     int k = Reader.Filled - Reader.Position;
     std::memcpy(destination, Reader.ReadBuffer + Reader.Position, k);
@@ -148,15 +149,39 @@ void ReadBytes(int count, uint8_t* destination) {
   Reader.Position += count;
 }
 
+// Copies the next count bytes of the file to destination, refilling ReadBuffer as needed.
+// Inline, so that the copies of a cell's few fields are moves of a known size.
+inline void ReadBytes(int count, uint8_t* destination) {
+  if (Reader.Position + count > Reader.Filled) {
+    ReadBytesAcrossRefill(count, destination);
+    return;
+  }
+  std::memcpy(destination, Reader.ReadBuffer + Reader.Position, count);
+  Reader.Position += count;
+}
+
 int32_t BytesLeftInFile() { return (Reader.Filled - Reader.Position) + Reader.Unread; }
 
 // Reads count bytes of the current record's body; never beyond the record: what the record
 // does not hold is delivered as zero bytes.
-void ReadBody(int count, uint8_t* destination) {
+inline void ReadBody(int count, uint8_t* destination) {
   int n = std::clamp<int>(Reader.Remaining, 0, count);
   ReadBytes(n, destination);
-  std::memset(destination + n, 0, count - n);
+  if (n < count) std::memset(destination + n, 0, count - n);
   Reader.Remaining = static_cast<int16_t>(Reader.Remaining - n);
+}
+
+// The next count bytes of the record as ReadBody delivers them: in place in ReadBuffer when
+// they lie there, as nearly always, else copied into scratch. Valid until the next read.
+inline const uint8_t* BodyField(int count, uint8_t* scratch) {
+  if (count > Reader.Remaining || Reader.Position + count > Reader.Filled) {
+    ReadBody(count, scratch);
+    return scratch;
+  }
+  const uint8_t* field = Reader.ReadBuffer + Reader.Position;
+  Reader.Position += count;
+  Reader.Remaining = static_cast<int16_t>(Reader.Remaining - count);
+  return field;
 }
 
 void SkipRecord() {
@@ -168,8 +193,8 @@ void SkipRecord() {
 }
 
 void ReadCellHeader() {
-  uint8_t b[CellHeaderBytes];
-  ReadBody(CellHeaderBytes, b);
+  uint8_t scratch[CellHeaderBytes];
+  const uint8_t* b = BodyField(CellHeaderBytes, scratch);
   Reader.PendingFormat = b[0];
   Reader.PendingColumn = static_cast<int16_t>(Word(b + 1));
   Reader.PendingRow = static_cast<int16_t>(Word(b + 3));
@@ -177,21 +202,24 @@ void ReadCellHeader() {
 
 // The 8 bytes of a double from the record into the pending value.
 void ReadPendingDouble() {
-  uint8_t b[DoubleBytes];
-  ReadBody(DoubleBytes, b);
+  uint8_t scratch[DoubleBytes];
+  const uint8_t* b = BodyField(DoubleBytes, scratch);
   Reader.PendingNumeric = !IsBeyondReal48(b);
   double raw;
   std::memcpy(&raw, b, sizeof raw);
   Reader.PendingNotANumber = std::isnan(raw);
-  DoubleToReal48(b);
-  Real48 r;
-  std::memcpy(r.Bytes.data(), b, r.Bytes.size());
-  Reader.PendingValue = Reader.PendingNumeric ? Real48ToDouble(r) : 0.0;
+  Reader.PendingValue = Reader.PendingNumeric ? TruncatedReal48Value(raw) : 0.0;
 }
 
+// PadText(CellName(row, column), 6) at its place, without building either text.
 void ShowCellAddress(int16_t row, int16_t column) {
   UseSelectAttr();
-  WriteAt(PadText(CellName(row, column), CellAddressWidth), CellAddressColumn, StatusRow);
+  char name[MaxCellNameChars];
+  std::size_t length = std::min<std::size_t>(CellNameChars(row, column, name), CellAddressWidth);
+  char field[CellAddressWidth];
+  std::fill(std::begin(field), std::end(field), ' ');
+  std::copy(name, name + length, field);
+  WriteCharsAt(field, CellAddressWidth, CellAddressColumn, StatusRow);
 }
 
 uint8_t CellTypeOf(CellKind kind) {
@@ -217,7 +245,11 @@ void StoreCell(CellKind kind) {
   cell->CellValue = Reader.PendingValue;
   cell->CellFormat = Reader.PendingFormat;
   bool notANumber = kind == CellKind::Number && Reader.PendingNotANumber;
-  NotANumberCells[CellBit(Reader.PendingRow, Reader.PendingColumn)] = notANumber;
+  // Until the load meets its first one every bit is clear: nothing to write for a cell.
+  if (notANumber) AnyNotANumberCell = true;
+  if (AnyNotANumberCell) {
+    NotANumberCells[CellBit(Reader.PendingRow, Reader.PendingColumn)] = notANumber;
+  }
 }
 
 void ReadBlank() {
@@ -230,8 +262,8 @@ void ReadBlank() {
 void ReadInteger() {
   if (Reader.Remaining < CellHeaderBytes + IntegerBytes) return;
   ReadCellHeader();
-  uint8_t b[IntegerBytes];
-  ReadBody(IntegerBytes, b);
+  uint8_t scratch[IntegerBytes];
+  const uint8_t* b = BodyField(IntegerBytes, scratch);
   Reader.PendingValue = static_cast<int16_t>(Word(b));
   StoreCell(CellKind::Integer);
 }
@@ -249,9 +281,9 @@ void ReadLabel() {
   if (length >= LongCellRecord || length < CellHeaderBytes + 1) return;
   Reader.PendingValue = 0.0;
   ReadCellHeader();
-  uint8_t text[LongCellRecord];
+  uint8_t scratch[LongCellRecord];
   int textBytes = length - CellHeaderBytes;
-  ReadBody(textBytes, text);
+  const uint8_t* text = BodyField(textBytes, scratch);
   Reader.PendingLabel.assign(text, text + textBytes - 1);
   StoreCell(CellKind::Label);
 }
@@ -265,8 +297,8 @@ void ReadFormula() {
   }
   ReadCellHeader();
   ReadPendingDouble();
-  uint8_t b[FormulaLengthBytes];
-  ReadBody(FormulaLengthBytes, b);
+  uint8_t scratch[FormulaLengthBytes];
+  const uint8_t* b = BodyField(FormulaLengthBytes, scratch);
   int16_t codeLength = static_cast<int16_t>(Word(b));
   if (codeLength < 0 || codeLength > MaxFormulaCode || codeLength > Reader.Remaining) return;
   uint8_t code[MaxFormulaCode];
@@ -275,8 +307,8 @@ void ReadFormula() {
 }
 
 void ReadRange(GraphDef& g, int slot) {
-  uint8_t b[RangeBytes];
-  ReadBody(RangeBytes, b);
+  uint8_t scratch[RangeBytes];
+  const uint8_t* b = BodyField(RangeBytes, scratch);
   RangeCoords coords{static_cast<int16_t>(Word(b + 2)), static_cast<int16_t>(Word(b)),
                      static_cast<int16_t>(Word(b + 6)), static_cast<int16_t>(Word(b + 4))};
   g.Ranges[slot] = ResolveRange(coords);
@@ -337,13 +369,22 @@ void ReadNamedGraph() {
   CurrentGraph = saved;
 }
 
+// Shown every 16th record: put together in a char buffer, with no text built or grown.
 void ShowProgress() {
   UpdateMemoryFigures();
   std::size_t digits = FreeBytesText.size();
   std::size_t thousands = digits > ThousandsDigits ? digits - ThousandsDigits : 0;
-  std::string& text = Reader.ProgressText;
-  text.assign(FreePercentText).append("% [").append(FreeBytesText, 0, thousands).append("k] ");
-  WriteAt(text, ProgressColumn, StatusRow);
+  char text[ProgressTextBytes];
+  char* end = text;
+  auto put = [&end, &text](const char* part, std::size_t size) {
+    size = std::min<std::size_t>(size, text + ProgressTextBytes - end);
+    end = std::copy(part, part + size, end);
+  };
+  put(FreePercentText.data(), FreePercentText.size());
+  put("% [", 3);
+  put(FreeBytesText.data(), thousands);
+  put("k] ", 3);
+  WriteCharsAt(text, static_cast<std::size_t>(end - text), ProgressColumn, StatusRow);
 }
 
 // Handles the current record; false when it ends the reading.
@@ -373,8 +414,7 @@ bool StartRecord() {
     return false;
   }
   uint8_t header[4];
-  ReadBytes(2, header);
-  ReadBytes(2, header + 2);
+  ReadBytes(4, header);
   Reader.Opcode = Word(header);
   Reader.Remaining = static_cast<int16_t>(Word(header + 2));
   LoadCounter = static_cast<uint8_t>((LoadCounter + 1) % LoadCounterModulus);
@@ -435,6 +475,7 @@ void ForgetPreviousWorksheet() {
   std::string name = CutText(WorksheetName, KeptNameLength);
   ResetWorksheet();
   NotANumberCells.reset();
+  AnyNotANumberCell = false;
   WorksheetName = name;
 }
 
@@ -465,6 +506,7 @@ void ResetRecordReader() {
   LoadCounter = 0;
   LoadProblem.clear();
   NotANumberCells.reset();
+  AnyNotANumberCell = false;
 }
 
 bool IsNotANumberCell(int16_t row, int16_t column) {

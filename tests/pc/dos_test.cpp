@@ -415,3 +415,36 @@ TEST(DosTime, TimeOfDayFromTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fuzz target's input: a registered name reads the bytes from memory, every other path
+// still goes to the disk, and a power-on forgets the file.
+TEST_F(Dos, ARegisteredMemoryFileOpensOnlyUnderItsName) {
+  const std::string bytes = "memory file bytes";
+  WriteFile(Dir + "/ON_DISK.WKS", "disk");
+  pc::DosRegisterMemoryFile("C:\\IN.WKS", reinterpret_cast<const uint8_t*>(bytes.data()),
+                            static_cast<uint32_t>(bytes.size()));
+  const int first = pc::DosOpen("C:\\IN.WKS");
+  const int second = pc::DosOpen("C:\\IN.WKS");
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(pc::DosFileSize(first), static_cast<int32_t>(bytes.size()));
+  EXPECT_EQ(ReadAll(first), bytes);
+  EXPECT_EQ(ReadAll(second), bytes) << "each handle reads from its own position";
+  EXPECT_EQ(pc::DosWrite(first, "x", 1), -1);
+  EXPECT_EQ(pc::TakeIOResult(), pc::DosAccessDenied);
+  pc::DosClose(first);
+  pc::DosClose(second);
+  EXPECT_EQ(pc::TakeIOResult(), 0);
+  EXPECT_LT(pc::DosOpen("C:\\in.wks"), 0) << "only the name as registered";
+  pc::TakeIOResult();
+  const int disk = pc::DosOpen("ON_DISK.WKS");
+  ASSERT_GE(disk, 0);
+  EXPECT_EQ(ReadAll(disk), "disk");
+  pc::DosClose(disk);
+  pc::ResetDos();
+  EXPECT_LT(pc::DosOpen("C:\\IN.WKS"), 0);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // display snapshot decodes from memory.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pc/bios.h"
 #include "pc/display.h"
 #include "pc/machine.h"
@@ -261,6 +263,39 @@ TEST_F(VideoMemory, AddressesWrapAtOneMegabyte) {
   pc::PokeWord(0x1000, 0xFFFF, 0x1234);  // the high byte goes to the next segment's start
   EXPECT_EQ(pc::Peek(0x1000, 0xFFFF), 0x34);
   EXPECT_EQ(pc::Peek(0x1000, 0x0000), 0x12);
+}
+
+}  // namespace
+
+namespace {
+
+// A run stored at once lands where that many single stores would, through the EGA planes
+// and across the wraps at the end of a segment and of the 1 MB space.
+TEST_F(VideoMemory, PokeBytesStoresAsSinglePokesWould) {
+  struct TestCase {
+    const char* Where;
+    uint16_t Segment, Offset;
+    uint32_t Count;
+  };
+  const TestCase cases[] = {
+      {"text memory", 0xB800, 3840, 160},
+      {"into the EGA window", 0x9FFF, 0x0000, 64},
+      {"inside the EGA window", 0xA000, 0x0100, 32},
+      {"past the segment's end", 0xB800, 0xFFF0, 40},
+      {"past 1 MB", 0xFFFF, 0x0008, 40},
+  };
+  pc::PortOut(0x3C4, 2);  // map mask: every plane
+  pc::PortOut(0x3C5, 0x0F);
+  for (const TestCase& t : cases) {
+    SCOPED_TRACE(t.Where);
+    std::vector<uint8_t> bytes(t.Count);
+    for (uint32_t i = 0; i < t.Count; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+    pc::PokeBytes(t.Segment, t.Offset, bytes.data(), t.Count);
+    for (uint32_t i = 0; i < t.Count; ++i) {
+      const uint16_t offset = static_cast<uint16_t>(t.Offset + i);
+      ASSERT_EQ(pc::Peek(t.Segment, offset), bytes[i]) << "byte " << i;
+    }
+  }
 }
 
 }  // namespace

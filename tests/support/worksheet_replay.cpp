@@ -2,6 +2,8 @@
 // graph written as a PIC file. The entry of the fuzzer and of the corpus replay test.
 #include "support/worksheet_replay.h"
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 
 #include "gfx/device.h"
@@ -77,13 +79,14 @@ int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size
   return ReplayOnRunningMachine(directory, data, size, drawGraphs);
 }
 
-int ReplayOnRunningMachine(const std::string& directory, const uint8_t* data, std::size_t size,
-                           bool drawGraphs) {
+namespace {
+
+// Reads the worksheet the machine's DOS finds as ReplayFileName, then draws its graphs.
+int LoadAndDraw(bool drawGraphs) {
   ResetRecordReader();
   ResetDevice();
   ResetPicWriter();
   IOError = false;
-  if (!WriteBytes(directory + "/" + ReplayFileName, data, size)) return 0;
   WorksheetName = ReplayFileName;
   WorksheetPath = DataDirectory + ReplayFileName;
   LastErrorText = "Disk Error";
@@ -99,4 +102,19 @@ int ReplayOnRunningMachine(const std::string& directory, const uint8_t* data, st
     }
   });
   return drawn;
+}
+
+}  // namespace
+
+int ReplayOnRunningMachine(const std::string& directory, const uint8_t* data, std::size_t size,
+                           bool drawGraphs) {
+  if (!WriteBytes(directory + "/" + ReplayFileName, data, size)) return 0;
+  return LoadAndDraw(drawGraphs);
+}
+
+int ReplayFromMemory(const uint8_t* data, std::size_t size, bool drawGraphs) {
+  static const uint8_t NoBytes = 0;
+  pc::DosRegisterMemoryFile(DataDirectory + ReplayFileName, data == nullptr ? &NoBytes : data,
+                            static_cast<uint32_t>(std::min<std::size_t>(size, UINT32_MAX)));
+  return LoadAndDraw(drawGraphs);
 }

@@ -30,3 +30,8 @@ int ReplayWorksheet(const std::string& directory, const uint8_t* data, std::size
 // for the fuzzer, which keeps one powered-on PC for all its inputs.
 int ReplayOnRunningMachine(const std::string& directory, const uint8_t* data, std::size_t size,
                            bool drawGraphs = true);
+
+// The same with the bytes read from memory through the emulated DOS (a memory file named as
+// ReplayFileName in DataDirectory): no file is written for them. The PIC files still go into
+// the directory the machine was powered on for.
+int ReplayFromMemory(const uint8_t* data, std::size_t size, bool drawGraphs = true);

@@ -181,14 +181,23 @@ TEST_F(RecordReaderTest, TheLaterRecordForACellWins) {
   EXPECT_EQ(CellCount(), 2);
 }
 
-// Fillers put a record at each position around the end of the first 2048-byte buffer.
+// Fillers put a record at each position around 2048 bytes (the buffer the reader once had)
+// and around the end of its first 64 KB buffer.
 TEST_F(RecordReaderTest, RecordsStraddlingTheBufferBoundaryArriveWhole) {
-  constexpr int BofRecordBytes = 6;
   constexpr int FillerHeaderBytes = 4;
-  for (int start : {2040, 2044, 2045, 2046, 2047, 2048, 2049}) {
+  constexpr int FillerBodyBytes = 2000;
+  constexpr int MaxBodyBytes = 2048;
+  constexpr int Buffer = 64 * 1024;
+  for (int start : {2040, 2044, 2045, 2046, 2047, 2048, 2049, Buffer - 8, Buffer - 4, Buffer - 3,
+                    Buffer - 2, Buffer - 1, Buffer, Buffer + 1}) {
     SCOPED_TRACE(start);
     WksBuilder sheet;
-    sheet.Bof().Raw(99, std::vector<uint8_t>(start - BofRecordBytes - FillerHeaderBytes, 0xEE));
+    sheet.Bof();
+    while (start - static_cast<int>(sheet.Size()) > FillerHeaderBytes + MaxBodyBytes) {
+      sheet.Raw(99, std::vector<uint8_t>(FillerBodyBytes, 0xEE));
+    }
+    int last = start - static_cast<int>(sheet.Size()) - FillerHeaderBytes;
+    sheet.Raw(99, std::vector<uint8_t>(last, 0xEE));
     ASSERT_EQ(sheet.Size(), static_cast<std::size_t>(start));
     std::string text = "'" + std::string(150, 'q') + "Z";
     sheet.Label("C7", text).Number("C8", -12.125).Eof();
@@ -438,6 +447,36 @@ TEST_F(RecordReaderTest, AFullNumericSheetFitsTheDefaultHeap) {
   EXPECT_EQ(CellCount(), SheetRows * (MaxColumn + 1));
   EXPECT_EQ(FindCell(MaxRow, MaxColumn)->CellValue, MaxRow + MaxColumn / 256.0);
   EXPECT_TRUE(HasMemoryReserve());
+}
+
+}  // namespace
+
+namespace {
+
+// A cell is not a number when the last record for it held a NaN, whatever came before.
+TEST_F(RecordReaderTest, TheLastRecordOfACellDecidesWhetherItIsNotANumber) {
+  struct TestCase {
+    const char* Order;
+    std::vector<std::pair<const char*, double>> Numbers;
+    bool A1NotANumber, B1NotANumber;
+  };
+  const TestCase cases[] = {
+      {"NaN alone", {{"A1", NAN}}, true, false},
+      {"NaN after a number", {{"A1", 1}, {"A1", NAN}}, true, false},
+      {"a number after NaN", {{"A1", NAN}, {"A1", 2}}, false, false},
+      {"NaN elsewhere first", {{"B1", NAN}, {"A1", 3}}, false, true},
+      {"numbers only", {{"A1", 4}, {"B1", 5}}, false, false},
+  };
+  for (const TestCase& t : cases) {
+    SCOPED_TRACE(t.Order);
+    WksBuilder sheet;
+    sheet.Bof();
+    for (const auto& [name, value] : t.Numbers) sheet.Number(name, value);
+    sheet.Eof();
+    LoadWorksheetForTest(sheet);
+    EXPECT_EQ(IsNotANumberCell(0, 0), t.A1NotANumber);
+    EXPECT_EQ(IsNotANumberCell(0, 1), t.B1NotANumber);
+  }
 }
 
 }  // namespace
