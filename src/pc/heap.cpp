@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct HeapState {
   uint8_t* Arena = nullptr;         // mapped once per reset; never moves until the next
   uint32_t Size = 0;                // bytes in the arena
   uint32_t Top = 0;                 // the bump position: everything below it is allocated
+  uint32_t Touched = 0;             // highest Top since the reset: above it the arena is zero
   std::vector<FreeBlock> FreeList;  // blocks below Top given back by HeapFree
   uint32_t FreeListBytes = 0;       // their sizes summed: the free figure is asked per cell
 };
@@ -57,6 +59,12 @@ bool OverlapsFreeBlock(uint32_t offset, uint32_t size) {
   return false;
 }
 
+// Bytes below the highest top since the reset may hold old blocks; above it the arena is
+// still the host's fresh zero pages, and writing zeros there would only touch them early.
+void ZeroReusedBytes(uint8_t* block, uint32_t offset, uint32_t size) {
+  if (offset < Heap.Touched) std::memset(block, 0, std::min(size, Heap.Touched - offset));
+}
+
 }  // namespace
 
 void ResetHeap(uint32_t bytes) {
@@ -75,16 +83,22 @@ void ResetHeap(uint32_t bytes) {
 }
 
 void* HeapAllocate(std::size_t size) {
-  if (Heap.Arena == nullptr || size > Heap.Size) return nullptr;
+  // Also refuses every size on a missing arena, whose size is 0.
+  if (size > Heap.Size) return nullptr;
   const uint32_t rounded = RoundUp(size);
-  void* p = Heap.FreeList.empty() ? nullptr : TakeFromFreeList(rounded);
-  if (p == nullptr) {
-    if (rounded > Heap.Size - Heap.Top) return nullptr;
-    p = Heap.Arena + Heap.Top;
-    Heap.Top += rounded;
+  if (!Heap.FreeList.empty()) {
+    void* p = TakeFromFreeList(rounded);
+    if (p != nullptr) {
+      std::memset(p, 0, rounded);
+      return p;
+    }
   }
-  std::memset(p, 0, rounded);
-  return p;
+  if (rounded > Heap.Size - Heap.Top) return nullptr;
+  uint8_t* block = Heap.Arena + Heap.Top;
+  ZeroReusedBytes(block, Heap.Top, rounded);
+  Heap.Top += rounded;
+  if (Heap.Top > Heap.Touched) Heap.Touched = Heap.Top;
+  return block;
 }
 
 HeapPosition HeapMark() { return Heap.Top; }

@@ -43,6 +43,33 @@ void SetWholeNumberText(std::string& text, double value) {
   text.assign(buffer, result.ptr);
 }
 
+// The cell goes behind the row's last one: the row is empty or ends left of column.
+bool AppendsToRow(int16_t row, int16_t column) {
+  const CellRec* tail = RowTail[row];
+  return tail == nullptr || tail->CellColumn < column;
+}
+
+void AppendCell(int16_t row, CellRec* cell) {
+  cell->NextInRow = nullptr;
+  if (RowTail[row] == nullptr) {
+    CellStore[row] = cell;
+  } else {
+    RowTail[row]->NextInRow = cell;
+  }
+  RowTail[row] = cell;
+}
+
+// A copy of the template at row and column, not yet in a chain; none without the reserve.
+CellRec* NewCell(int16_t row, int16_t column) {
+  if (!HasMemoryReserve() || CellTemplate == nullptr) return nullptr;
+  auto* c = static_cast<CellRec*>(pc::HeapAllocate(sizeof(CellRec)));
+  if (c == nullptr) return nullptr;
+  *c = *CellTemplate;
+  c->CellRow = row;
+  c->CellColumn = static_cast<uint8_t>(column);
+  return c;
+}
+
 }  // namespace
 
 bool IsValidCellAddress(int16_t row, int16_t column) {
@@ -69,15 +96,8 @@ CellRec* FindCell(int16_t row, int16_t column) {
 void InsertCell(int16_t row, int16_t column, CellRec* cell) {
   if (cell == nullptr || row < 0 || row > MaxRow) return;
   // Worksheets hold their cells in rising columns: those go behind the tail at once.
-  CellRec* tail = RowTail[row];
-  if (tail == nullptr || tail->CellColumn < column) {
-    cell->NextInRow = nullptr;
-    if (tail == nullptr) {
-      CellStore[row] = cell;
-    } else {
-      tail->NextInRow = cell;
-    }
-    RowTail[row] = cell;
+  if (AppendsToRow(row, column)) {
+    AppendCell(row, cell);
     return;
   }
   FindCellAtOrAfter(row, column);
@@ -96,25 +116,26 @@ CellRec* GetOrCreateCell(int16_t row, int16_t column) {
     IOError = true;
     return nullptr;
   }
-  CellRec* tail = RowTail[row];
-  CellRec* c = nullptr;
-  if (tail != nullptr && tail->CellColumn == column) return tail;
   // Only a column left of the row's last cell needs the walk along the chain.
-  if (tail != nullptr && tail->CellColumn > column) c = FindCell(row, column);
-  if (c != nullptr) return c;
-  if (HasMemoryReserve() && CellTemplate != nullptr) {
-    c = static_cast<CellRec*>(pc::HeapAllocate(sizeof(CellRec)));
-    if (c != nullptr) {
-      *c = *CellTemplate;
-      c->CellRow = row;
-      c->CellColumn = static_cast<uint8_t>(column);
-      InsertCell(row, column, c);
-      return c;
-    }
+  const bool appends = AppendsToRow(row, column);
+  if (!appends) {
+    CellRec* tail = RowTail[row];
+    if (tail->CellColumn == column) return tail;
+    CellRec* found = FindCell(row, column);
+    if (found != nullptr) return found;
   }
-  LastErrorText = "Out of Memory";
-  IOError = true;
-  return nullptr;
+  CellRec* c = NewCell(row, column);
+  if (c == nullptr) {
+    LastErrorText = "Out of Memory";
+    IOError = true;
+    return nullptr;
+  }
+  if (appends) {
+    AppendCell(row, c);
+  } else {
+    InsertCell(row, column, c);
+  }
+  return c;
 }
 
 bool IsNumericCell(const CellRec* cell) {

@@ -192,7 +192,7 @@ void SkipRecord() {
   }
 }
 
-void ReadCellHeader() {
+inline void ReadCellHeader() {
   uint8_t scratch[CellHeaderBytes];
   const uint8_t* b = BodyField(CellHeaderBytes, scratch);
   Reader.PendingFormat = b[0];
@@ -201,7 +201,7 @@ void ReadCellHeader() {
 }
 
 // The 8 bytes of a double from the record into the pending value.
-void ReadPendingDouble() {
+inline void ReadPendingDouble() {
   uint8_t scratch[DoubleBytes];
   const uint8_t* b = BodyField(DoubleBytes, scratch);
   Reader.PendingNumeric = !IsBeyondReal48(b);
@@ -233,7 +233,7 @@ uint8_t CellTypeOf(CellKind kind) {
   return Reader.PendingNumeric ? NumberCell : EmptyCell;
 }
 
-void StoreCell(CellKind kind) {
+inline void StoreCell(CellKind kind) {
   if (kind == CellKind::Formula) kind = CellKind::Number;
   // A cell outside the sheet is passed over; only a refusal for want of heap ends the load.
   if (!IsValidCellAddress(Reader.PendingRow, Reader.PendingColumn)) return;

@@ -38,6 +38,17 @@ TEST_F(Heap, BlocksAreAlignedZeroedAndCounted) {
   EXPECT_EQ(pc::HeapMark(), mark);
 }
 
+TEST_F(Heap, ABlockReachingPastTheOldTopIsZeroedThroughout) {
+  const pc::HeapPosition mark = pc::HeapMark();
+  auto* dirty = static_cast<uint8_t*>(pc::HeapAllocate(24));
+  ASSERT_NE(dirty, nullptr);
+  std::memset(dirty, 0xCD, 24);
+  pc::HeapRelease(mark);
+  auto* wider = static_cast<uint8_t*>(pc::HeapAllocate(64));
+  ASSERT_EQ(wider, dirty);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(wider[i], 0) << i;
+}
+
 TEST_F(Heap, ReleaseGivesBackEverythingAboveTheMark) {
   pc::HeapAllocate(100);
   const pc::HeapPosition mark = pc::HeapMark();
