@@ -25,6 +25,7 @@ namespace {
 constexpr int ViewMode = 1;
 constexpr int CreateMode = 2;
 constexpr std::size_t ShortNameLength = 8;
+const char* const DiskErrorText = "Disk Error";
 
 enum MainItem { RetrieveItem = 1, DirItem, ViewItem, PicItem, ExitItem };
 
@@ -58,7 +59,7 @@ void RunMainMenu() {
   ResetWorksheet();
   MainMenuChoice = 1;
   do {
-    if (DataDirectory.empty() || DataDirectory.back() != '\\') DataDirectory = CutText(DataDirectory + "\\");
+    DataDirectory = WithTrailingBackslash(DataDirectory);
     ShowMainScreen();
     SetMainMenu();
     MenuBar(MainMenuChoice);
@@ -78,7 +79,7 @@ void AskWorksheetName() {
   ClearPromptLines();
   IOError = false;
   ShowPrompt("LOAD:Name of File ? ");
-  LastErrorText = "Disk Error";
+  LastErrorText = DiskErrorText;
   std::string name = WorksheetName;
   FilePicker(name, "W??");
   if (LastKey == KeyEsc) return;
@@ -117,7 +118,7 @@ void CreateMarkedGraphs() {
     if (!GraphMarks[i]) continue;
     CreateEntryGraphFile(i);
     // A refusal has had its box; a file that could not be written must not pass unsaid.
-    if (IOError && HasGraphRanges()) ErrorBox("Disk Error");
+    if (IOError && HasGraphRanges()) ErrorBox(DiskErrorText);
   }
   CurrentGraph = saved;
 }

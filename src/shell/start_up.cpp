@@ -183,10 +183,7 @@ void SetDataDirectory() {
     DataDirectory = StartDirectory;
   }
   // Room is kept for the "\" that every user of DataDirectory relies on.
-  if (DataDirectory.empty() || DataDirectory.back() != '\\') {
-    DataDirectory = CutText(DataDirectory, MaxTextLength - 1) + "\\";
-  }
-  DataDirectory = CutText(DataDirectory);
+  DataDirectory = WithTrailingBackslash(DataDirectory);
 }
 
 // The value of a digit in base 10 or 16; -1 for a character that is none.

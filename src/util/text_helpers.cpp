@@ -81,6 +81,11 @@ std::string CutText(const std::string& s, std::size_t max) {
   return s.size() > max ? s.substr(0, max) : s;
 }
 
+std::string WithTrailingBackslash(const std::string& dir) {
+  if (!dir.empty() && dir.back() == '\\') return CutText(dir);
+  return CutText(dir, MaxTextLength - 1) + "\\";
+}
+
 void UpperCaseText(std::string& s) {
   for (char& ch : s) {
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');

@@ -16,6 +16,9 @@ void ResetTextHelpers();
 // s cut to at most max characters.
 std::string CutText(const std::string& s, std::size_t max = MaxTextLength);
 
+// dir ending with "\", cut first where needed so that the "\" still fits (directories).
+std::string WithTrailingBackslash(const std::string& dir);
+
 void UpperCaseText(std::string& s);
 void RemoveBlanks(std::string& s);
 void CleanName(std::string& s);

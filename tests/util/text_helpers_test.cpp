@@ -60,6 +60,24 @@ TEST(TextHelpers, NamesAreCleanedAndCut) {
   EXPECT_EQ(CutText("abc", 4), "abc");
 }
 
+TEST(TextHelpers, DirectoriesEndWithABackslashThatAlwaysFits) {
+  struct TestCase {
+    std::string Dir;
+    std::string Expected;
+  };
+  const TestCase cases[] = {
+      {"", "\\"},
+      {"C:\\DATA", "C:\\DATA\\"},
+      {"C:\\DATA\\", "C:\\DATA\\"},
+      {std::string(240, 'D'), std::string(239, 'D') + "\\"},
+      {std::string(239, 'D') + "\\", std::string(239, 'D') + "\\"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Dir);
+    EXPECT_EQ(WithTrailingBackslash(c.Dir), c.Expected);
+  }
+}
+
 TEST(TextHelpers, ColumnLettersAndCellNames) {
   struct TestCase {
     int16_t Row;
