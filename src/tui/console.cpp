@@ -233,13 +233,24 @@ void GotoXY(int column, int row) {
   pc::BiosSetCursorPosition(static_cast<uint8_t>(row), static_cast<uint8_t>(column));
 }
 
-void WriteLineAtCursor(const std::string& text) {
-  uint16_t segment = RuntimeTextSegment();
+int WhereX() {
   uint8_t row = 0;
   uint8_t column = 0;
   pc::BiosGetCursorPosition(row, column);
-  int r = std::min<int>(row, ScreenRows - 1);
-  int c = std::min<int>(column, ScreenColumns - 1);
+  return column;
+}
+
+int WhereY() {
+  uint8_t row = 0;
+  uint8_t column = 0;
+  pc::BiosGetCursorPosition(row, column);
+  return row;
+}
+
+void WriteLineAtCursor(const std::string& text) {
+  uint16_t segment = RuntimeTextSegment();
+  int r = std::min(WhereY(), ScreenRows - 1);
+  int c = std::min(WhereX(), ScreenColumns - 1);
   for (char ch : text) {
     PutCell(segment, r * BytesPerRow + c * BytesPerCell, ch, Console.RuntimeTextAttr);
     if (++c == ScreenColumns) NextLine(segment, r, c);

@@ -52,4 +52,6 @@ void Beep();
 void SetRuntimeTextColour(uint8_t foreground, uint8_t background);
 void ClearScreen();
 void GotoXY(int column, int row);  // 0-based
+int WhereX();                      // the cursor's column, 0-based
+int WhereY();                      // the cursor's row, 0-based
 void WriteLineAtCursor(const std::string& text);

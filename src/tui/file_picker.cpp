@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "pc/bios.h"
 #include "pc/dos.h"
 #include "state/settings.h"
 #include "tui/console.h"
@@ -62,13 +61,6 @@ void DrawList(const std::array<std::string, MaxPickerNames + 1>& names, int n, c
   WriteAt(PadText(title, TitleWidth) + PadText("#" + IntToText(static_cast<int16_t>(n)), CountWidth),
           BoxLeft, TitleRow);
   for (int i = top + 1; i <= std::min(top + g.PageSize, n); ++i) DrawEntry(names, i, top);
-}
-
-int CursorColumn() {
-  uint8_t row = 0;
-  uint8_t column = 0;
-  pc::BiosGetCursorPosition(row, column);
-  return column;
 }
 
 // The subdirectories, then the files matching the mask, into the one sorted table.
@@ -169,7 +161,7 @@ int ListPicker(const std::array<std::string, MaxPickerNames + 1>& names, int n, 
 void FilePicker(std::string& name, const std::string& mask) {
   PickSubdir.clear();
   std::string text = name;
-  int x = CursorColumn();
+  int x = WhereX();
   const int x0 = x;
   for (;;) {
     const std::string pattern = CutText(DataDirectory + PickSubdir + "*");

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "pc/bios.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
 #include "tui/status_clock.h"
@@ -14,15 +13,6 @@ namespace {
 constexpr int FieldEndColumn = 78;
 constexpr int PromptWidthColumn = 78;  // label and text are padded up to this column
 constexpr int TabStep = 8;
-
-// Where the caller left the cursor: the editor starts there.
-void CursorPosition(int& column, int& row) {
-  uint8_t r = 0;
-  uint8_t c = 0;
-  pc::BiosGetCursorPosition(r, c);
-  column = c;
-  row = r;
-}
 
 // Puts k in at the cursor (insert mode, or past the end) or over the character under it.
 void EnterCharacter(std::string& text, int& pos, uint8_t k) {
@@ -48,9 +38,8 @@ void ShowField(const std::string& text, int pos, int column, int row, int width)
 
 void PromptLine(const std::string& label, std::string& text) {
   const std::string saved = text;
-  int x = 0;
-  int y = 0;
-  CursorPosition(x, y);
+  int x = WhereX();
+  const int y = WhereY();
   WriteAt(PadText(label + text, PromptWidthColumn - x), x, y);
   x += static_cast<int>(label.size());
   CursorNormal();
