@@ -87,23 +87,24 @@ const std::string EmptyRow = Row(false, "", "", " . . . . . . .");
 const std::string XAndA = " ♦ ♦ . . . . .";
 const std::string XAAndC = " ♦ ♦ . ♦ . . .";
 
-// The last screen that showed text, before the run went on to key.
-std::vector<std::string> ScreenShowing(const std::vector<std::vector<std::string>>& all, const std::string& text) {
-  std::vector<std::string> found;
-  for (const std::vector<std::string>& lines : all) {
-    for (const std::string& line : lines) {
-      if (line.find(text) != std::string::npos) found = lines;
-    }
+class GraphListRun : public MainMenuRun {
+ protected:
+  // The lines of the last screen whose prompt row shows text; empty when none did.
+  std::vector<std::string> PromptingLines(const std::string& text) const {
+    const pc::Display* display = LastScreenPrompting(text);
+    return display == nullptr ? std::vector<std::string>{} : ScreenLines(*display);
   }
-  return found;
-}
+};
 
-class GraphListRun : public MainMenuRun {};
+// Named graph k of SheetWithNamedGraphs: X and A, and series C when k is even.
+std::string NamedRow(int k, bool marked = false) {
+  return Row(marked, "G" + std::to_string(k), "Line", k % 2 == 0 ? XAAndC : XAndA);
+}
 
 TEST_F(GraphListRun, WithoutAWorksheetTheTableHoldsOnlyTheDefaultGraph) {
   Keys(" ");
   EXPECT_EQ(RunToExit(), 0);
-  std::vector<std::string> screen = ScreenShowing(AllScreenLines(), "Retrieve worksheet file");
+  std::vector<std::string> screen = PromptingLines("Retrieve worksheet file");
   ASSERT_FALSE(screen.empty());
   std::vector<std::string> rows(9, EmptyRow);
   rows[0] = Row(false, "None", "Line", " . . . . . . .");
@@ -115,11 +116,11 @@ TEST_F(GraphListRun, MainScreenListsTheGraphsWithTheirRangesAndTheFirstEntrysRan
   Keys(" ");
   Retrieve("sales");
   EXPECT_EQ(RunToExit(), 0);
-  std::vector<std::string> screen = ScreenShowing(AllScreenLines(), "Retrieve worksheet file");
+  std::vector<std::string> screen = PromptingLines("Retrieve worksheet file");
   std::vector<std::string> rows(9, EmptyRow);
   rows[0] = Row(false, "MAIN", "Line", XAndA);
-  rows[1] = Row(false, "G1", "Line", XAndA);
-  rows[2] = Row(false, "G2", "Line", XAAndC);
+  rows[1] = NamedRow(1);
+  rows[2] = NamedRow(2);
   ExpectTable(screen, ExpectedTable(rows, "A2..A7", "B2..B7", "", ""));
 }
 
@@ -148,7 +149,7 @@ TEST_F(GraphListRun, TheSelectionScrollsTheWindowOneEntryAtATimeAndHomeReturnsTo
   ASSERT_FALSE(scrolled.empty());
   std::vector<std::string> rows;
   for (int k = 1; k <= 9; ++k) {
-    rows.push_back(Row(k == 9, "G" + std::to_string(k), "Line", k % 2 == 0 ? XAAndC : XAndA));
+    rows.push_back(NamedRow(k, k == 9));
   }
   // The range texts are those of the selected entry 9.
   ExpectTable(scrolled, ExpectedTable(rows, "A2..A7", "B2..B7", "", ""));
@@ -157,7 +158,7 @@ TEST_F(GraphListRun, TheSelectionScrollsTheWindowOneEntryAtATimeAndHomeReturnsTo
   rows.clear();
   rows.push_back(Row(false, "MAIN", "Line", XAndA));
   for (int k = 1; k <= 8; ++k) {
-    rows.push_back(Row(false, "G" + std::to_string(k), "Line", k % 2 == 0 ? XAAndC : XAndA));
+    rows.push_back(NamedRow(k));
   }
   ExpectTable(home, ExpectedTable(rows, "A2..A7", "B2..B7", "", ""));
 }
@@ -170,11 +171,7 @@ TEST_F(GraphListRun, TheSelectedRowStandsInTheSelectAttribute) {
   Key(scan::Down, 2);
   Keys("q\x1b");
   EXPECT_EQ(RunToExit(), 0);
-  const pc::Display* picked = nullptr;
-  for (const pc::Display& display : Host.Screens()) {
-    std::vector<std::string> lines = ScreenLines(display);
-    if (lines[2].find("[F10] to Create PIC") != std::string::npos) picked = &display;
-  }
+  const pc::Display* picked = LastScreenPrompting("[F10] to Create PIC");
   ASSERT_NE(picked, nullptr);
   EXPECT_EQ(ScreenLines(*picked)[2].find("Press: [ENTER] to MARK/RESET........[F10] to Create PIC........[ESC] to Cancel"),
             std::string("▌").size());
@@ -199,12 +196,12 @@ TEST_F(GraphListRun, MarksStayOnTheirEntryNumbersAcrossALoad) {
   EXPECT_EQ(RunToExit(), 0);
   EXPECT_TRUE(GraphMarks[7]);
   EXPECT_TRUE(GraphMarks[3]);
-  std::vector<std::string> screen = ScreenShowing(AllScreenLines(), "Create graph (Pic)ture files");
+  std::vector<std::string> screen = PromptingLines("Create graph (Pic)ture files");
   std::vector<std::string> rows(9, EmptyRow);
   rows[0] = Row(false, "MAIN", "Line", XAndA);
-  rows[1] = Row(false, "G1", "Line", XAndA);
-  rows[2] = Row(false, "G2", "Line", XAAndC);
-  rows[3] = Row(true, "G3", "Line", XAndA);
+  rows[1] = NamedRow(1);
+  rows[2] = NamedRow(2);
+  rows[3] = NamedRow(3, true);
   rows[7] = Row(true, "", "", " . . . . . . .");
   ExpectTable(screen, ExpectedTable(rows, "A2..A7", "B2..B7", "", ""));
 }
@@ -222,11 +219,7 @@ TEST_F(GraphListRun, MainScreenStandsInItsAttributes) {
   EXPECT_EQ(RunToExit({"/SET=$2031"}), 0);
   ASSERT_EQ(NormalAttr, 0x01);
   ASSERT_EQ(HighlightAttr, 0x20);
-  const pc::Display* menu = nullptr;
-  for (const pc::Display& display : Host.Screens()) {
-    if (display.Mode != pc::VideoMode::Text80x25) continue;
-    if (ScreenLines(display)[2].find("Retrieve worksheet file") != std::string::npos) menu = &display;
-  }
+  const pc::Display* menu = LastScreenPrompting("Retrieve worksheet file");
   ASSERT_NE(menu, nullptr);
   const uint16_t unselected = ((NormalAttr & 0xF0) | (HighlightAttr & 0x0F)) != 0
                                   ? ((NormalAttr & 0xF0) | (HighlightAttr & 0x0F))

@@ -51,6 +51,15 @@ bool MainMenuRun::EverShown(const std::string& text) const {
   return false;
 }
 
+const pc::Display* MainMenuRun::LastScreenPrompting(const std::string& text) const {
+  const pc::Display* found = nullptr;
+  for (const pc::Display& display : Host.Screens()) {
+    if (display.Mode != pc::VideoMode::Text80x25) continue;
+    if (ScreenLines(display)[2].find(text) != std::string::npos) found = &display;
+  }
+  return found;
+}
+
 std::vector<std::string> MainMenuRun::LastLines() const { return ScreenLines(Host.LastScreen()); }
 
 WksBuilder SheetWithNamedGraphs(int count) {

@@ -39,6 +39,8 @@ class MainMenuRun : public ::testing::Test {
   // The lines of every screen presented, in order, and whether one shows text.
   std::vector<std::vector<std::string>> AllScreenLines() const;
   bool EverShown(const std::string& text) const;
+  // The last text screen whose prompt row shows text; none when no screen did.
+  const pc::Display* LastScreenPrompting(const std::string& text) const;
   std::vector<std::string> LastLines() const;
   std::string HostPath(const std::string& name) const { return Folder + "/" + name; }
 
