@@ -30,7 +30,6 @@ constexpr int EntryWidth = 15;
 constexpr int FirstEntryColumn = 12;
 constexpr int FirstEntryRow = 8;
 constexpr uint16_t PlainSelectAttr = 0x07;
-constexpr uint8_t SpaceKey = ' ';
 
 constexpr int NoneFoundWidth = 15;  // the name prompt starts this far right of the notice
 
@@ -138,7 +137,7 @@ int ListPicker(const std::array<std::string, MaxPickerNames + 1>& names, int n, 
     GetKey(LastKey);
     switch (LastKey) {
       case KeyRight:
-      case SpaceKey: ++s; break;
+      case KeySpace: ++s; break;
       case KeyLeft: --s; break;
       case KeyDown: s += EntriesPerRow; break;
       case KeyUp: s -= EntriesPerRow; break;

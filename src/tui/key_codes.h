@@ -25,6 +25,7 @@ constexpr uint8_t KeyF4 = 0x18;
 constexpr uint8_t KeyUp = 0x19;
 constexpr uint8_t KeyF6 = 0x1A;
 constexpr uint8_t KeyEsc = 0x1B;
+constexpr uint8_t KeySpace = 0x20;
 constexpr uint8_t KeyF1 = 0x1C;
 constexpr uint8_t KeyF10 = 0x1D;
 constexpr uint8_t KeyCtrlPgUp = 0x1E;

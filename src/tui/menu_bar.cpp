@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t MaxItemLength = 30;
 constexpr int HelpWidth = 78;
-constexpr uint8_t SpaceKey = ' ';
 
 struct MenuItem {
   std::string Text;  // the item word
@@ -99,7 +98,7 @@ void MenuBar(int& choice) {
     switch (LastKey) {
       case KeyDown:
       case KeyRight:
-      case SpaceKey: ++choice; break;
+      case KeySpace: ++choice; break;
       case KeyUp:
       case KeyLeft:
       case KeyBackspace: --choice; break;
