@@ -452,14 +452,12 @@ bool OpenWorksheetFile() {
   return !IOError;
 }
 
-// Peeks at the first opcode through a handle of its own, so the reading starts at byte 0.
+// Peeks at the first opcode in the reading's first buffer fill, which the reading then
+// carries on from at byte 0.
 bool IsWorksSpreadsheet() {
-  int handle = pc::DosOpen(WorksheetPath);
-  uint8_t first[OpcodeBytes] = {};
-  int32_t got = handle >= 0 ? pc::DosRead(handle, first, OpcodeBytes) : 0;
-  if (handle >= 0) pc::DosClose(handle);
-  pc::TakeIOResult();  // a failing peek is left to the reading, which checks every read
-  return got == OpcodeBytes && Word(first) == WorksFirstRecord;
+  if (Reader.Unread < OpcodeBytes) return false;
+  RefillBuffer();
+  return !IOError && Word(Reader.ReadBuffer) == WorksFirstRecord;
 }
 
 // The load stops before anything is forgotten: the previous worksheet stays in memory.
@@ -497,7 +495,6 @@ void StartReading() {
   Reader.PendingFormat = NoFormat;
   Reader.PendingLabel.clear();
   IOError = false;
-  SetTextAttr(StatusAttr);
 }
 
 }  // namespace
@@ -521,6 +518,7 @@ void ReadWorksheet() {
     RefuseWorksheet(ProblemOpenFailed, LastErrorText);
     return;
   }
+  StartReading();
   if (IsWorksSpreadsheet()) {
     pc::DosClose(Reader.Handle);
     Reader.Handle = -1;
@@ -530,7 +528,7 @@ void ReadWorksheet() {
   }
   ForgetPreviousWorksheet();
   ShowLoading();
-  StartReading();
+  SetTextAttr(StatusAttr);
   ReadRecords();
   pc::DosClose(Reader.Handle);
   Reader.Handle = -1;
