@@ -104,6 +104,13 @@ constexpr std::size_t SheetColumns = MaxColumn + 1;
 std::bitset<SheetRows * SheetColumns> NotANumberCells;
 bool AnyNotANumberCell = false;  // some bit of NotANumberCells may be set
 
+// Clearing 64 KB of bits on every load is for nothing while no bit was ever set.
+void ForgetNotANumberCells() {
+  if (!AnyNotANumberCell) return;
+  NotANumberCells.reset();
+  AnyNotANumberCell = false;
+}
+
 std::size_t CellBit(int16_t row, int16_t column) {
   return static_cast<std::size_t>(row) * SheetColumns + static_cast<std::size_t>(column);
 }
@@ -472,8 +479,7 @@ void RefuseWorksheet(const char* problem, const std::string& message) {
 void ForgetPreviousWorksheet() {
   std::string name = CutText(WorksheetName, KeptNameLength);
   ResetWorksheet();
-  NotANumberCells.reset();
-  AnyNotANumberCell = false;
+  ForgetNotANumberCells();
   WorksheetName = name;
 }
 
@@ -502,8 +508,7 @@ void StartReading() {
 void ResetRecordReader() {
   LoadCounter = 0;
   LoadProblem.clear();
-  NotANumberCells.reset();
-  AnyNotANumberCell = false;
+  ForgetNotANumberCells();
 }
 
 bool IsNotANumberCell(int16_t row, int16_t column) {
