@@ -15,11 +15,12 @@
 
 CellRec* CellStore[SheetRows];
 CellRec* CellTemplate = nullptr;
-CellRec* RowTail[SheetRows];
 std::string FreePercentText;
 std::string FreeBytesText;
 
 namespace {
+
+CellRec* RowTail[SheetRows];  // last cell of each row chain, where InsertCell appends
 
 constexpr uint8_t PlaceholderFormat = 0xFF;
 constexpr uint16_t DefaultScreenColour = 1;
@@ -130,11 +131,7 @@ CellRec* GetOrCreateCell(int16_t row, int16_t column) {
     IOError = true;
     return nullptr;
   }
-  if (appends) {
-    AppendCell(row, c);
-  } else {
-    InsertCell(row, column, c);
-  }
+  InsertCell(row, column, c);
   return c;
 }
 

@@ -37,7 +37,6 @@ struct RangeCoords {
 
 extern CellRec* CellStore[SheetRows];  // first cell of each row chain
 extern CellRec* CellTemplate;          // prototype of every new cell, on the heap
-extern CellRec* RowTail[SheetRows];    // last cell of each row chain, where InsertCell appends
 extern std::string FreePercentText;
 extern std::string FreeBytesText;
 
