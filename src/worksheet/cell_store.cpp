@@ -216,12 +216,15 @@ void ResetWorksheet() {
   UseSelectAttr();
 }
 
+std::string_view FreeThousandsText() {
+  std::string_view digits = FreeBytesText;
+  return digits.size() > ThousandsDigits ? digits.substr(0, digits.size() - ThousandsDigits)
+                                         : std::string_view();
+}
+
 void ShowFreeMemoryLine() {
   SetTextAttr(StatusAttr);
-  std::size_t digits = FreeBytesText.size();
-  std::string thousands =
-      digits > ThousandsDigits ? FreeBytesText.substr(0, digits - ThousandsDigits) : "";
-  std::string k = PadText(thousands + "k", ThousandsWidth);
+  std::string k = PadText(std::string(FreeThousandsText()) + "k", ThousandsWidth);
   std::string line = "      Free:" + PadText(FreePercentText, PercentWidth) + "% [" + k +
                      "]            [" + PadText(WorksheetName, NameWidth) + "]";
   WriteAt(PadText(line, ScreenColumns), 0, StatusRow);

@@ -36,7 +36,6 @@ constexpr int CellAddressWidth = 6;
 constexpr int LoadingColumn = 1;
 constexpr int LoadingRow = 1;
 constexpr int ScreenColumns = 80;
-constexpr int ThousandsDigits = 3;
 constexpr int ProgressTextBytes = 48;  // "100% [4294967k] " has 16 characters
 
 // Record opcodes.
@@ -379,8 +378,7 @@ void ReadNamedGraph() {
 // Shown every 16th record: put together in a char buffer, with no text built or grown.
 void ShowProgress() {
   UpdateMemoryFigures();
-  std::size_t digits = FreeBytesText.size();
-  std::size_t thousands = digits > ThousandsDigits ? digits - ThousandsDigits : 0;
+  std::string_view thousands = FreeThousandsText();
   char text[ProgressTextBytes];
   char* end = text;
   auto put = [&end, &text](const char* part, std::size_t size) {
@@ -389,7 +387,7 @@ void ShowProgress() {
   };
   put(FreePercentText.data(), FreePercentText.size());
   put("% [", 3);
-  put(FreeBytesText.data(), thousands);
+  put(thousands.data(), thousands.size());
   put("k] ", 3);
   WriteCharsAt(text, static_cast<std::size_t>(end - text), ProgressColumn, StatusRow);
 }
