@@ -21,9 +21,7 @@ Real48 Pack(bool negative, int exponent, uint64_t fraction) {
 constexpr int DroppedFractionBits = 52 - Real48FractionBits;
 constexpr uint64_t DroppedBits = (uint64_t{1} << DroppedFractionBits) - 1;
 
-// The unbiased exponent of a double's bits (-1023 for zero and subnormals, 1024 for the rest).
-int ExponentOf(uint64_t bits) { return static_cast<int>((bits >> 52) & 0x7FF) - 1023; }
-constexpr int ZeroOrSubnormalExponent = -1023;
+constexpr int ZeroOrSubnormalExponent = -1023;  // what ExponentOf gives zero and subnormals
 
 Real48 Largest(bool negative) { return Pack(negative, MaxExponent, FractionMask); }
 

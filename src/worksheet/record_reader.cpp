@@ -66,9 +66,6 @@ constexpr int NameFieldBytes = 16;
 constexpr int NameScanBytes = 15;
 constexpr int RangeBytes = 8;
 
-// Double layout: the 11-bit exponent sits in bits 4..14 of the top 16-bit word.
-constexpr int DoubleExponentBias = 1023;
-constexpr int MaxDoubleExponentField = 0x7FF;
 constexpr int MaxReal48Exponent = 255 - Real48ExponentBias;
 
 constexpr int LimitOffsets[] = {graph_offset::XLow, graph_offset::XHigh, graph_offset::YLow,
@@ -540,8 +537,9 @@ void ReadWorksheet() {
 }
 
 bool IsBeyondReal48(const uint8_t bytes[8]) {
-  int field = (Word(bytes + 6) >> 4) & MaxDoubleExponentField;
-  return field - DoubleExponentBias > MaxReal48Exponent;
+  uint64_t bits;
+  std::memcpy(&bits, bytes, sizeof bits);
+  return ExponentOf(bits) > MaxReal48Exponent;
 }
 
 void DoubleToReal48(uint8_t bytes[8]) {
