@@ -5,9 +5,7 @@
 
 namespace {
 
-constexpr uint8_t LineGraphType = 0;
 constexpr uint8_t BarGraphType = 1;
-constexpr uint8_t XyGraphType = 4;
 constexpr uint8_t Fixed2 = 0x02;
 constexpr int SmallRows = 40;
 constexpr int SmallColumns = 8;

@@ -5,6 +5,8 @@
 
 constexpr int BenchRows = 2048;
 constexpr int BenchColumns = 256;
+constexpr uint8_t LineGraphType = 0;
+constexpr uint8_t XyGraphType = 4;
 
 // 2048 x 256 NUMBER cells; the current graph is a line graph of columns B and C against
 // column A over all 2048 rows, the named graphs XY and BAR the same as an XY and a bar graph.

@@ -1,9 +1,10 @@
-// A full-screen preview of a 2048-point line graph on the 640 x 480 adapter: the graph drawn
+// A full-screen preview of a 2048-point XY graph on the 640 x 480 adapter: the graph drawn
 // into display memory, and display memory made into the bytes a terminal is sent.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "bench_sheet.h"
 #include "batch/batch_host.h"
 #include "batch/batch_run.h"
 #include "gfx/device.h"
@@ -23,22 +24,24 @@ constexpr int Columns = 200;
 constexpr int Rows = 60;
 constexpr int CellWidth = 10;
 constexpr int CellHeight = 20;
+// 160 cells of 10 pixels across 60 of 20 down: a 4:3 image as tall as the terminal.
+constexpr int ImageColumns = Columns * 4 / 5;
 
 const std::string& SheetFolder() {
   static const std::string folder = [] {
     std::string dir = ScratchDirectory("bench/preview");
-    GraphSpec line;
-    line.Type = 4;
-    line.X = "A1..A2048";
-    line.Series[0] = "B1..B2048";
-    line.Title1 = "2048 points";
+    GraphSpec xy;
+    xy.Type = XyGraphType;
+    xy.X = "A1..A2048";
+    xy.Series[0] = "B1..B2048";
+    xy.Title1 = "2048 points";
     WksBuilder sheet;
     sheet.Bof();
     for (int i = 0; i < Points; ++i) {
       const std::string row = std::to_string(i + 1);
       sheet.Number("A" + row, i).Number("B" + row, 100 + 50 * std::sin(i / 40.0) + (i % 7));
     }
-    sheet.Graph(line).Eof();
+    sheet.Graph(xy).Eof();
     sheet.WriteTo(dir + "/" + SheetName);
     return dir;
   }();
@@ -74,11 +77,11 @@ void BM_DisplayMemoryToTerminal(benchmark::State& state) {
     const pc::Display captured = pc::CaptureDisplay();
     benchmark::DoNotOptimize(captured);
     if (form == host::GraphicsForm::Symbols) {
-      const auto cells = host::SymbolPicture(picture.Pixels, picture.Width, picture.Height, 160, Rows);
+      const auto cells = host::SymbolPicture(picture.Pixels, picture.Width, picture.Height, ImageColumns, Rows);
       bytes = cells.size();
     } else {
       const std::string sent = host::PixelPicture(form, picture.Pixels, picture.Width, picture.Height,
-                                                  Columns * 4 / 5, Rows - 1, CellWidth, CellHeight);
+                                                  ImageColumns, Rows - 1, CellWidth, CellHeight);
       bytes = sent.size();
     }
   }

@@ -61,7 +61,7 @@ void ViewGraph() {
   uint8_t keptX = GraphByte(CurrentGraph, graph_offset::XDivisions);
   uint8_t keptY = GraphByte(CurrentGraph, graph_offset::YDivisions);
   SeriesCount = CountSeries();
-  if (HasGraphRanges()) {
+  if (IsRangeDefined(XRange(CurrentGraph)) && SeriesCount > 0) {
     SetDrawColor(2);
     ReplaceGeneralFormat(graph_offset::XFormat);
     ReplaceGeneralFormat(graph_offset::YFormat);

@@ -114,13 +114,14 @@ void ComputeXScale() {
     XMin = stats.Smallest;
   }
   XSpan = NearestReal48(XMax - XMin);
-  if (!(XLog && IsNumericX)) WidenFlatAxis(XMin, XMax, XSpan);
   if (XLog && IsNumericX) {
     XMax = DecadeFloor(10 * XMax);
     XMin = DecadeFloor(XMin);
     XSpan = SafeLn(std::fabs(XMax / XMin));
     GraphByte(CurrentGraph, graph_offset::XDivisions) =
         static_cast<uint8_t>(SafeRound(XSpan / Ln10 + DecadeRounding));
+  } else {
+    WidenFlatAxis(XMin, XMax, XSpan);
   }
 }
 

@@ -21,8 +21,7 @@ Real48 Pack(bool negative, int exponent, uint64_t fraction) {
 constexpr int DroppedFractionBits = 52 - Real48FractionBits;
 constexpr uint64_t DroppedBits = (uint64_t{1} << DroppedFractionBits) - 1;
 
-// The unbiased exponent of a double's bits (-1023 for zero and subnormals, 1024 for the rest).
-int ExponentOf(uint64_t bits) { return static_cast<int>((bits >> 52) & 0x7FF) - 1023; }
+constexpr int ZeroOrSubnormalExponent = -1023;  // what ExponentOf gives zero and subnormals
 
 Real48 Largest(bool negative) { return Pack(negative, MaxExponent, FractionMask); }
 
@@ -30,9 +29,9 @@ Real48 Largest(bool negative) { return Pack(negative, MaxExponent, FractionMask)
 void Split(double v, bool& negative, int& exponent, uint64_t& fraction52) {
   const uint64_t bits = std::bit_cast<uint64_t>(v);
   negative = (bits >> 63) != 0;
-  int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  exponent = ExponentOf(bits);
   fraction52 = bits & ((uint64_t{1} << 52) - 1);
-  if (biased == 0) {  // subnormal: normalise
+  if (exponent == ZeroOrSubnormalExponent) {  // subnormal: normalise
     int shift = 0;
     while ((fraction52 & (uint64_t{1} << 52)) == 0) {
       fraction52 <<= 1;
@@ -40,8 +39,6 @@ void Split(double v, bool& negative, int& exponent, uint64_t& fraction52) {
     }
     fraction52 &= (uint64_t{1} << 52) - 1;
     exponent = -1022 - shift;
-  } else {
-    exponent = biased - 1023;
   }
 }
 

@@ -13,6 +13,10 @@ struct Real48 {
 constexpr int Real48FractionBits = 39;
 constexpr int Real48ExponentBias = 129;
 
+// The unbiased exponent of a double's bits (-1023 for zero and subnormals, 1024 for the rest).
+// Inline: the worksheet reader asks it of every number cell.
+inline int ExponentOf(uint64_t bits) { return static_cast<int>((bits >> 52) & 0x7FF) - 1023; }
+
 // The exact value of a Real48 as a double (every Real48 is representable).
 double Real48ToDouble(const Real48& r);
 

@@ -15,6 +15,7 @@ std::string SpaceFill(MaxTextLength, ' ');
 namespace {
 
 constexpr int LettersPerColumnDigit = 26;
+constexpr int MaxColumnLetters = 2;
 constexpr double PlainUpperLimit = 1000000.0;
 constexpr double PlainLowerLimit = 1E-6;  // compared as the nearest Real48 holds it
 constexpr int PlainSignificantDigits = 11;
@@ -28,6 +29,15 @@ std::string RoundedDigits(double x, int count, int& exponent) {
   RoundedDecimal r = RoundHalfAway(x, count);
   exponent = r.Exponent;
   return std::string(r.Digits.data(), r.Count);
+}
+
+// The column's one or two letters into out; returns the end of what it wrote.
+char* PutColumnLetters(int column, char* out) {
+  int q = column / LettersPerColumnDigit;
+  int r = column % LettersPerColumnDigit;
+  if (q != 0) *out++ = static_cast<char>(64 + q);
+  *out++ = static_cast<char>(65 + r);
+  return out;
 }
 
 void DropTrailing(std::string& s, char ch) {
@@ -110,12 +120,8 @@ std::string IntToText(int16_t n) { return std::to_string(n); }
 std::string DropFirstChar(const std::string& s) { return s.empty() ? s : s.substr(1); }
 
 std::string ColumnLetters(int column) {
-  int q = column / LettersPerColumnDigit;
-  int r = column % LettersPerColumnDigit;
-  std::string s;
-  if (q != 0) s += static_cast<char>(64 + q);
-  s += static_cast<char>(65 + r);
-  return s;
+  char letters[MaxColumnLetters];
+  return std::string(letters, PutColumnLetters(column, letters));
 }
 
 std::string CellName(int16_t row, int column) {
@@ -124,11 +130,7 @@ std::string CellName(int16_t row, int column) {
 }
 
 std::size_t CellNameChars(int16_t row, int column, char* out) {
-  int q = column / LettersPerColumnDigit;
-  int r = column % LettersPerColumnDigit;
-  char* end = out;
-  if (q != 0) *end++ = static_cast<char>(64 + q);
-  *end++ = static_cast<char>(65 + r);
+  char* end = PutColumnLetters(column, out);
   end = std::to_chars(end, out + MaxCellNameChars, static_cast<int16_t>(row + 1)).ptr;
   return static_cast<std::size_t>(end - out);
 }

@@ -15,11 +15,12 @@
 
 CellRec* CellStore[SheetRows];
 CellRec* CellTemplate = nullptr;
-CellRec* RowTail[SheetRows];
 std::string FreePercentText;
 std::string FreeBytesText;
 
 namespace {
+
+CellRec* RowTail[SheetRows];  // last cell of each row chain, where InsertCell appends
 
 constexpr uint8_t PlaceholderFormat = 0xFF;
 constexpr uint16_t DefaultScreenColour = 1;
@@ -130,11 +131,7 @@ CellRec* GetOrCreateCell(int16_t row, int16_t column) {
     IOError = true;
     return nullptr;
   }
-  if (appends) {
-    AppendCell(row, c);
-  } else {
-    InsertCell(row, column, c);
-  }
+  InsertCell(row, column, c);
   return c;
 }
 
@@ -219,12 +216,15 @@ void ResetWorksheet() {
   UseSelectAttr();
 }
 
+std::string_view FreeThousandsText() {
+  std::string_view digits = FreeBytesText;
+  return digits.size() > ThousandsDigits ? digits.substr(0, digits.size() - ThousandsDigits)
+                                         : std::string_view();
+}
+
 void ShowFreeMemoryLine() {
   SetTextAttr(StatusAttr);
-  std::size_t digits = FreeBytesText.size();
-  std::string thousands =
-      digits > ThousandsDigits ? FreeBytesText.substr(0, digits - ThousandsDigits) : "";
-  std::string k = PadText(thousands + "k", ThousandsWidth);
+  std::string k = PadText(std::string(FreeThousandsText()) + "k", ThousandsWidth);
   std::string line = "      Free:" + PadText(FreePercentText, PercentWidth) + "% [" + k +
                      "]            [" + PadText(WorksheetName, NameWidth) + "]";
   WriteAt(PadText(line, ScreenColumns), 0, StatusRow);

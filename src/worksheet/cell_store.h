@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int16_t MaxRow = 2047;
 constexpr int16_t MaxColumn = 255;
@@ -37,7 +38,6 @@ struct RangeCoords {
 
 extern CellRec* CellStore[SheetRows];  // first cell of each row chain
 extern CellRec* CellTemplate;          // prototype of every new cell, on the heap
-extern CellRec* RowTail[SheetRows];    // last cell of each row chain, where InsertCell appends
 extern std::string FreePercentText;
 extern std::string FreeBytesText;
 
@@ -55,5 +55,7 @@ RangeCoords RangeCorners(const RangeRef& range);
 bool IsRangeDefined(const RangeRef& range);
 bool HasMemoryReserve();
 void UpdateMemoryFigures();
+// FreeBytesText less its last three digits: the free memory in thousands of bytes.
+std::string_view FreeThousandsText();
 void ResetWorksheet();
 void ShowFreeMemoryLine();

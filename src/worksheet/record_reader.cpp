@@ -36,7 +36,6 @@ constexpr int CellAddressWidth = 6;
 constexpr int LoadingColumn = 1;
 constexpr int LoadingRow = 1;
 constexpr int ScreenColumns = 80;
-constexpr int ThousandsDigits = 3;
 constexpr int ProgressTextBytes = 48;  // "100% [4294967k] " has 16 characters
 
 // Record opcodes.
@@ -67,9 +66,6 @@ constexpr int NameFieldBytes = 16;
 constexpr int NameScanBytes = 15;
 constexpr int RangeBytes = 8;
 
-// Double layout: the 11-bit exponent sits in bits 4..14 of the top 16-bit word.
-constexpr int DoubleExponentBias = 1023;
-constexpr int MaxDoubleExponentField = 0x7FF;
 constexpr int MaxReal48Exponent = 255 - Real48ExponentBias;
 
 constexpr int LimitOffsets[] = {graph_offset::XLow, graph_offset::XHigh, graph_offset::YLow,
@@ -103,6 +99,13 @@ ReaderState Reader;
 constexpr std::size_t SheetColumns = MaxColumn + 1;
 std::bitset<SheetRows * SheetColumns> NotANumberCells;
 bool AnyNotANumberCell = false;  // some bit of NotANumberCells may be set
+
+// Clearing 64 KB of bits on every load is for nothing while no bit was ever set.
+void ForgetNotANumberCells() {
+  if (!AnyNotANumberCell) return;
+  NotANumberCells.reset();
+  AnyNotANumberCell = false;
+}
 
 std::size_t CellBit(int16_t row, int16_t column) {
   return static_cast<std::size_t>(row) * SheetColumns + static_cast<std::size_t>(column);
@@ -372,8 +375,7 @@ void ReadNamedGraph() {
 // Shown every 16th record: put together in a char buffer, with no text built or grown.
 void ShowProgress() {
   UpdateMemoryFigures();
-  std::size_t digits = FreeBytesText.size();
-  std::size_t thousands = digits > ThousandsDigits ? digits - ThousandsDigits : 0;
+  std::string_view thousands = FreeThousandsText();
   char text[ProgressTextBytes];
   char* end = text;
   auto put = [&end, &text](const char* part, std::size_t size) {
@@ -382,7 +384,7 @@ void ShowProgress() {
   };
   put(FreePercentText.data(), FreePercentText.size());
   put("% [", 3);
-  put(FreeBytesText.data(), thousands);
+  put(thousands.data(), thousands.size());
   put("k] ", 3);
   WriteCharsAt(text, static_cast<std::size_t>(end - text), ProgressColumn, StatusRow);
 }
@@ -452,14 +454,12 @@ bool OpenWorksheetFile() {
   return !IOError;
 }
 
-// Peeks at the first opcode through a handle of its own, so the reading starts at byte 0.
+// Peeks at the first opcode in the reading's first buffer fill, which the reading then
+// carries on from at byte 0.
 bool IsWorksSpreadsheet() {
-  int handle = pc::DosOpen(WorksheetPath);
-  uint8_t first[OpcodeBytes] = {};
-  int32_t got = handle >= 0 ? pc::DosRead(handle, first, OpcodeBytes) : 0;
-  if (handle >= 0) pc::DosClose(handle);
-  pc::TakeIOResult();  // a failing peek is left to the reading, which checks every read
-  return got == OpcodeBytes && Word(first) == WorksFirstRecord;
+  if (Reader.Unread < OpcodeBytes) return false;
+  RefillBuffer();
+  return !IOError && Word(Reader.ReadBuffer) == WorksFirstRecord;
 }
 
 // The load stops before anything is forgotten: the previous worksheet stays in memory.
@@ -474,8 +474,7 @@ void RefuseWorksheet(const char* problem, const std::string& message) {
 void ForgetPreviousWorksheet() {
   std::string name = CutText(WorksheetName, KeptNameLength);
   ResetWorksheet();
-  NotANumberCells.reset();
-  AnyNotANumberCell = false;
+  ForgetNotANumberCells();
   WorksheetName = name;
 }
 
@@ -497,7 +496,6 @@ void StartReading() {
   Reader.PendingFormat = NoFormat;
   Reader.PendingLabel.clear();
   IOError = false;
-  SetTextAttr(StatusAttr);
 }
 
 }  // namespace
@@ -505,8 +503,7 @@ void StartReading() {
 void ResetRecordReader() {
   LoadCounter = 0;
   LoadProblem.clear();
-  NotANumberCells.reset();
-  AnyNotANumberCell = false;
+  ForgetNotANumberCells();
 }
 
 bool IsNotANumberCell(int16_t row, int16_t column) {
@@ -521,6 +518,7 @@ void ReadWorksheet() {
     RefuseWorksheet(ProblemOpenFailed, LastErrorText);
     return;
   }
+  StartReading();
   if (IsWorksSpreadsheet()) {
     pc::DosClose(Reader.Handle);
     Reader.Handle = -1;
@@ -530,7 +528,7 @@ void ReadWorksheet() {
   }
   ForgetPreviousWorksheet();
   ShowLoading();
-  StartReading();
+  SetTextAttr(StatusAttr);
   ReadRecords();
   pc::DosClose(Reader.Handle);
   Reader.Handle = -1;
@@ -539,8 +537,9 @@ void ReadWorksheet() {
 }
 
 bool IsBeyondReal48(const uint8_t bytes[8]) {
-  int field = (Word(bytes + 6) >> 4) & MaxDoubleExponentField;
-  return field - DoubleExponentBias > MaxReal48Exponent;
+  uint64_t bits;
+  std::memcpy(&bits, bytes, sizeof bits);
+  return ExponentOf(bits) > MaxReal48Exponent;
 }
 
 void DoubleToReal48(uint8_t bytes[8]) {
