@@ -202,7 +202,7 @@ bool TerminalHost::Open(const Options& options, std::string& error) {
   cursorVisibility_ = -1;
   form_.reset();
   answers_ = TerminalAnswers{};
-  pictureShown_.clear();
+  generationShown_ = 0;
   symbolCells_.clear();
   imageOnScreen_ = false;
   ShowCursor(0);
@@ -247,7 +247,9 @@ void TerminalHost::Close() {
 
 void TerminalHost::Present(const pc::Display& display) {
   const bool picture = display.Mode != pc::VideoMode::Text80x25;
+  // The one comparison of the pixels a presentation makes: the buffer is large.
   if (picture && (!display_ || display_->Mode != display.Mode || display_->Pixels != display.Pixels)) {
+    ++pictureGeneration_;
     snapshotDue_ = !options_.SnapshotDirectory.empty();
   }
   if (!picture) snapshotDue_ = false;
@@ -342,7 +344,8 @@ void TerminalHost::DrawGraphics(const pc::Display& display, int columns, int row
   const bool usable = display.Width > 0 && display.Height > 0 && display.Width <= MaxPictureSide &&
                       display.Height <= MaxPictureSide &&
                       display.Pixels.size() >= static_cast<size_t>(display.Width) * display.Height;
-  const bool unchanged = display.Pixels == pictureShown_ && columns == pictureColumns_ && rows == pictureRows_;
+  const bool unchanged =
+      generationShown_ == pictureGeneration_ && columns == pictureColumns_ && rows == pictureRows_;
   if (!unchanged || !usable) symbolCells_.clear();
   if (usable && (*form_ == GraphicsForm::Kitty || *form_ == GraphicsForm::Iterm || *form_ == GraphicsForm::Sixel)) {
     if (unchanged && imageOnScreen_) return;
@@ -353,7 +356,7 @@ void TerminalHost::DrawGraphics(const pc::Display& display, int columns, int row
   } else {
     DrawHalfBlocks(display, columns, rows);
   }
-  pictureShown_ = display.Pixels;
+  generationShown_ = pictureGeneration_;
   pictureColumns_ = columns;
   pictureRows_ = rows;
 }
@@ -467,7 +470,7 @@ void TerminalHost::CellPixels(int columns, int rows, int& width, int& height) co
 void TerminalHost::RemoveImage() {
   if (!imageOnScreen_) return;
   imageOnScreen_ = false;
-  pictureShown_.clear();
+  generationShown_ = 0;
   if (form_ == GraphicsForm::Kitty) {
     std::fflush(outFile_);
     WriteAll(options_.OutputFd, KittyDeleteImages);
