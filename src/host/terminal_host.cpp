@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -115,16 +114,6 @@ std::string CursorTo(int row, int column) {
   if (move == nullptr || move == reinterpret_cast<char*>(-1)) return "";
   const char* sequence = tiparm(move, row, column);
   return sequence != nullptr ? sequence : "";
-}
-
-void WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
 }
 
 }  // namespace
@@ -290,11 +279,17 @@ void TerminalHost::Redraw() {
   if (!pendingImage_.empty()) {
     // ncurses has cleared the screen: the image goes on top, and the cursor back where
     // ncurses left it.
-    std::fflush(outFile_);
-    WriteAll(options_.OutputFd, CursorTo(0, 0) + pendingImage_ + CursorTo(0, 0));
+    WriteBesideCurses(CursorTo(0, 0) + pendingImage_ + CursorTo(0, 0));
     pendingImage_.clear();
     imageOnScreen_ = true;
   }
+}
+
+// ncurses keeps what it wrote in outFile_'s buffer: that goes out first, so that bytes
+// written past it land after the screen they are meant for.
+void TerminalHost::WriteBesideCurses(const std::string& bytes) {
+  std::fflush(outFile_);
+  WriteAll(options_.OutputFd, bytes);
 }
 
 void TerminalHost::DrawNotice(int columns, int rows) {
@@ -472,8 +467,7 @@ void TerminalHost::RemoveImage() {
   imageOnScreen_ = false;
   generationShown_ = 0;
   if (form_ == GraphicsForm::Kitty) {
-    std::fflush(outFile_);
-    WriteAll(options_.OutputFd, KittyDeleteImages);
+    WriteBesideCurses(KittyDeleteImages);
   }
   clearok(curscr, TRUE);
 }

@@ -62,6 +62,7 @@ class TerminalHost : public Host {
   static constexpr int ColourKeys = 16 * 16;
 
   void Redraw();
+  void WriteBesideCurses(const std::string& bytes);
   void DrawNotice(int columns, int rows);
   void DrawText(const pc::Display& display);
   void DrawGraphics(const pc::Display& display, int columns, int rows);

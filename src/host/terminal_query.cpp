@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 namespace host {
 
@@ -21,11 +20,12 @@ int ElapsedMs(std::chrono::steady_clock::time_point start) {
                               .count());
 }
 
-bool WriteQuery(const char* query, int fd) {
-  const size_t length = std::strlen(query);
+}  // namespace
+
+bool WriteAll(int fd, std::string_view text) {
   size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write(fd, query + done, length - done);
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -33,12 +33,10 @@ bool WriteQuery(const char* query, int fd) {
   return true;
 }
 
-}  // namespace
-
 TerminalAnswers QueryTerminal(const char* query, int inFd, int outFd, int timeoutMs, std::string& typed) {
   std::string bytes;
   TerminalAnswers answers;
-  if (!WriteQuery(query, outFd)) return answers;
+  if (!WriteAll(outFd, query)) return answers;
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     std::string other;
