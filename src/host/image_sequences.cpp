@@ -13,7 +13,6 @@ namespace host {
 namespace {
 
 constexpr int ColourCount = 16;
-constexpr int64_t MaxPicturePixels = int64_t{1} << 26;  // well beyond any terminal's screen
 
 // Kitty: ESC _ G <keys> ; <base64> ESC \, the data in chunks of at most 4096 characters,
 // m=1 on every chunk but the last. f=100: PNG; c and r: the cells the picture is scaled to,
@@ -163,7 +162,7 @@ std::string SixelImage(const std::vector<uint8_t>& pixels, int width, int height
 
 std::string PixelPicture(GraphicsForm form, const std::vector<uint8_t>& pixels, int width,
                          int height, int columns, int rows, int cellWidth, int cellHeight) {
-  const bool image = form == GraphicsForm::Kitty || form == GraphicsForm::Iterm || form == GraphicsForm::Sixel;
+  const bool image = IsImageForm(form);
   const bool room = columns > 0 && rows > 0 && cellWidth > 0 && cellHeight > 0;
   if (!image || !room || width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) {
     return "";

@@ -342,7 +342,7 @@ void TerminalHost::DrawGraphics(const pc::Display& display, int columns, int row
   const bool unchanged =
       generationShown_ == pictureGeneration_ && columns == pictureColumns_ && rows == pictureRows_;
   if (!unchanged || !usable) symbolCells_.clear();
-  if (usable && (*form_ == GraphicsForm::Kitty || *form_ == GraphicsForm::Iterm || *form_ == GraphicsForm::Sixel)) {
+  if (usable && IsImageForm(*form_)) {
     if (unchanged && imageOnScreen_) return;
     RemoveImage();
     DrawImage(display, columns, rows);
