@@ -35,13 +35,8 @@ constexpr int ShortestRepeat = 4;
 constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string PicturePng(const std::vector<uint8_t>& pixels, int width, int height) {
-  PalettePicture picture;
-  picture.Pixels = &pixels;
-  picture.Stride = width;
-  picture.Width = width;
-  picture.Height = height;
-  picture.Palette.assign(EgaColours.begin(), EgaColours.end());
-  picture.Shape = PixelShapeOf(width, height);
+  PalettePicture picture =
+      PalettePictureOf(pixels, width, height, std::vector<uint32_t>(EgaColours.begin(), EgaColours.end()));
   picture.Fast = true;
   std::string error;
   return EncodePalettePng(picture, error);
