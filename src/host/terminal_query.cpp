@@ -38,30 +38,24 @@ TerminalAnswers QueryTerminal(const char* query, int inFd, int outFd, int timeou
   TerminalAnswers answers;
   if (!WriteAll(outFd, query)) return answers;
   const auto start = std::chrono::steady_clock::now();
+  std::string other;  // what of bytes is not an answer, as of the last parse
   for (;;) {
-    std::string other;
+    other.clear();
     answers = ParseTerminalAnswers(bytes, other);
     const int left = timeoutMs - ElapsedMs(start);
-    if (answers.Complete || left <= 0 || bytes.size() >= MaxAnswerBytes) {
-      typed += other;
-      return answers;
-    }
+    if (answers.Complete || left <= 0 || bytes.size() >= MaxAnswerBytes) break;
     pollfd ready = {inFd, POLLIN, 0};
     const int polled = poll(&ready, 1, left);
     if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0 || (ready.revents & POLLIN) == 0) {
-      typed += other;
-      return answers;
-    }
+    if (polled <= 0 || (ready.revents & POLLIN) == 0) break;
     char chunk[ReadChunk];
     const ssize_t n = read(inFd, chunk, sizeof chunk);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) {
-      typed += other;
-      return answers;
-    }
+    if (n <= 0) break;
     bytes.append(chunk, static_cast<size_t>(n));
   }
+  typed += other;
+  return answers;
 }
 
 }  // namespace host
