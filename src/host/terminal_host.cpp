@@ -69,9 +69,15 @@ void UseUtf8Characters() {
   if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void AppendCapability(std::string& out, const char* name) {
+// A terminfo string capability; nullptr when the terminal has none of that name (tigetstr
+// says so with nullptr or -1).
+const char* StringCapability(const char* name) {
   char* value = tigetstr(name);
-  if (value != nullptr && value != reinterpret_cast<char*>(-1)) out += value;
+  return value != reinterpret_cast<char*>(-1) ? value : nullptr;
+}
+
+void AppendCapability(std::string& out, const char* name) {
+  if (const char* value = StringCapability(name)) out += value;
 }
 
 std::string Capability(const char* name) {
@@ -110,8 +116,8 @@ std::string FileNamePart(const std::string& name) {
 }
 
 std::string CursorTo(int row, int column) {
-  const char* move = tigetstr("cup");
-  if (move == nullptr || move == reinterpret_cast<char*>(-1)) return "";
+  const char* move = StringCapability("cup");
+  if (move == nullptr) return "";
   const char* sequence = tiparm(move, row, column);
   return sequence != nullptr ? sequence : "";
 }
