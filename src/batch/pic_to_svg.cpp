@@ -1,12 +1,12 @@
 // PIC pictures drawn as SVG, from the operations the PIC reader gives.
 #include "batch/pic_to_svg.h"
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "batch/pic_files.h"
 #include "batch/pic_text_layout.h"
+#include "host/adapter_picture.h"
 #include "util/cp437.h"
 
 namespace {
@@ -22,10 +22,6 @@ constexpr const char* FontFamily = "'DejaVu Sans Mono', 'Liberation Mono', 'Cour
 // The font size is chosen so that the font's own advance is the PIC cell's advance: then a
 // text is as wide in every client, whether it honours textLength or not.
 constexpr double MonospaceAdvancePerSize = 0.6;
-
-const std::array<const char*, 16> Palette = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
 
 // A coordinate as SVG text: whole numbers plainly, others with two decimals.
 std::string Num(double v) {
@@ -126,8 +122,10 @@ std::string SvgDocument(const std::string& body) {
 }  // namespace
 
 std::string PicColourToSvg(int colour) {
-  if (colour < 0 || colour >= static_cast<int>(Palette.size())) return Palette[0];
-  return Palette[static_cast<std::size_t>(colour)];
+  const bool known = colour >= 0 && colour < static_cast<int>(host::EgaColours.size());
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", host::EgaColours[known ? static_cast<std::size_t>(colour) : 0]);
+  return text;
 }
 
 PicRenderResult RenderPicToSvg(const std::vector<uint8_t>& pic) {

@@ -11,7 +11,6 @@ constexpr uint32_t Black = 0x000000;
 constexpr uint32_t White = 0xFFFFFF;
 constexpr uint32_t MonitorWidthUnits = 4;
 constexpr uint32_t MonitorHeightUnits = 3;
-constexpr int PlanarColourBits = 0x0F;
 
 }  // namespace
 
@@ -37,9 +36,9 @@ bool IsOneBitMode(pc::VideoMode mode) {
          mode == pc::VideoMode::Att640x400;
 }
 
-uint32_t FileColourOf(pc::VideoMode mode, uint8_t pixel) {
-  if (IsOneBitMode(mode)) return pixel == 0 ? Black : White;
-  return EgaColours[pixel & PlanarColourBits];
+std::vector<uint32_t> FilePalette(pc::VideoMode mode) {
+  if (IsOneBitMode(mode)) return {Black, White};
+  return {EgaColours.begin(), EgaColours.end()};
 }
 
 // A pixel is (4 / width) units wide and (3 / height) units tall, so there are width / 4

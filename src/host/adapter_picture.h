@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pc/display.h"
 
@@ -19,9 +20,9 @@ std::string AdapterName(pc::VideoMode mode);
 // The one-bit modes (CGA, Hercules, AT&T) have ink or no ink; the planar ones 16 colours.
 bool IsOneBitMode(pc::VideoMode mode);
 
-// The colour a picture file gives a pixel value of mode: in one-bit modes 0 is black and
-// every other value white; in planar modes the EGA colour.
-uint32_t FileColourOf(pc::VideoMode mode, uint8_t pixel);
+// The colours a picture file gives the pixel values of mode: in one-bit modes black for 0
+// and white for ink; in planar modes the 16 EGA colours.
+std::vector<uint32_t> FilePalette(pc::VideoMode mode);
 
 // The shape of one pixel of a width x height picture shown on a 4:3 monitor, as the pixels
 // per unit across and down (smallest whole numbers): 640 x 200 gives 12 : 5.

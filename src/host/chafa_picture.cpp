@@ -18,7 +18,6 @@ namespace {
 constexpr int SymbolCellPixels = 8;  // libchafa matches symbols on 8 x 8 pixels a cell
 constexpr int BytesPerPixel = 4;
 constexpr guint8 Opaque = 0xFF;
-constexpr int MaxPicturePixels = 1 << 26;  // well beyond any terminal's screen
 // Symbols that stay one cell wide, that common fonts hold, and that draw thin lines: blocks,
 // halves, quadrants and box-drawing lines.
 constexpr int PictureSymbols = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_BLOCK |

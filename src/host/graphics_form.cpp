@@ -45,20 +45,22 @@ bool StartsAt(const std::string& bytes, size_t at, std::string_view start) {
   return bytes.compare(at, start.size(), start) == 0;
 }
 
-// The numbers of a control sequence's parameters from at up to its final byte; the position
-// after the final byte, or npos when the sequence is not (yet) whole or has other bytes.
-size_t ReadParameters(const std::string& bytes, size_t at, char final,
-                      std::vector<std::string>& numbers) {
+// The numbers of a control sequence's parameters from at up to its final byte (the first
+// that is neither a digit nor ';'), which goes to finalByte; the position after it, or npos
+// with finalByte '\0' when the sequence is not whole yet.
+size_t ReadParameters(const std::string& bytes, size_t at, std::vector<std::string>& numbers,
+                      char& finalByte) {
   numbers.assign(1, "");
+  finalByte = '\0';
   for (size_t i = at; i < bytes.size(); ++i) {
     const char c = bytes[i];
-    if (c == final) return i + 1;
     if (c == ';') {
       numbers.emplace_back();
     } else if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
       numbers.back() += c;
     } else {
-      return std::string::npos;
+      finalByte = c;
+      return i + 1;
     }
   }
   return std::string::npos;
@@ -107,9 +109,10 @@ TerminalAnswers ParseTerminalAnswers(const std::string& bytes, std::string& othe
         continue;
       }
     }
+    char finalByte = '\0';
     if (StartsAt(bytes, at, AttributesStart)) {
-      const size_t end = ReadParameters(bytes, at + AttributesStart.size(), GraphicsAttributesEnd, numbers);
-      if (end != std::string::npos) {
+      const size_t end = ReadParameters(bytes, at + AttributesStart.size(), numbers, finalByte);
+      if (finalByte == GraphicsAttributesEnd) {
         if (numbers.size() == 4 && numbers[0] == SixelGeometryItem && numbers[1] == Success) {
           answers.MaxSixelWidth = PixelCount(numbers[2], MaxImagePixels);
           answers.MaxSixelHeight = PixelCount(numbers[3], MaxImagePixels);
@@ -117,10 +120,7 @@ TerminalAnswers ParseTerminalAnswers(const std::string& bytes, std::string& othe
         at = end;
         continue;
       }
-    }
-    if (StartsAt(bytes, at, AttributesStart)) {
-      const size_t end = ReadParameters(bytes, at + AttributesStart.size(), AttributesEnd, numbers);
-      if (end != std::string::npos) {
+      if (finalByte == AttributesEnd) {
         for (const std::string& number : numbers) answers.Sixel = answers.Sixel || number == SixelAttribute;
         answers.Complete = true;
         at = end;
@@ -128,8 +128,8 @@ TerminalAnswers ParseTerminalAnswers(const std::string& bytes, std::string& othe
       }
     }
     if (StartsAt(bytes, at, CellSizeStart)) {
-      const size_t end = ReadParameters(bytes, at + CellSizeStart.size(), CellSizeEnd, numbers);
-      if (end != std::string::npos && numbers.size() == 2) {
+      const size_t end = ReadParameters(bytes, at + CellSizeStart.size(), numbers, finalByte);
+      if (finalByte == CellSizeEnd && numbers.size() == 2) {
         answers.CellHeight = CellPixels(numbers[0]);
         answers.CellWidth = CellPixels(numbers[1]);
         at = end;

@@ -19,6 +19,11 @@ enum class GraphicsForm {
 std::optional<GraphicsForm> ParseGraphicsForm(const std::string& name);
 const char* GraphicsFormName(GraphicsForm form);
 
+// The forms that write a picture of real pixels past ncurses: kitty, iTerm2 and sixel.
+inline bool IsImageForm(GraphicsForm form) {
+  return form == GraphicsForm::Kitty || form == GraphicsForm::Iterm || form == GraphicsForm::Sixel;
+}
+
 // Asks, in this order: whether kitty graphics work (a one-pixel query image), the size of a
 // character cell in pixels, and the primary device attributes. Every terminal of the VT100
 // line answers the last one, so its answer ends the wait for the others.

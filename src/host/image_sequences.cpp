@@ -13,7 +13,6 @@ namespace host {
 namespace {
 
 constexpr int ColourCount = 16;
-constexpr int64_t MaxPicturePixels = int64_t{1} << 26;  // well beyond any terminal's screen
 
 // Kitty: ESC _ G <keys> ; <base64> ESC \, the data in chunks of at most 4096 characters,
 // m=1 on every chunk but the last. f=100: PNG; c and r: the cells the picture is scaled to,
@@ -36,13 +35,8 @@ constexpr int ShortestRepeat = 4;
 constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string PicturePng(const std::vector<uint8_t>& pixels, int width, int height) {
-  PalettePicture picture;
-  picture.Pixels = &pixels;
-  picture.Stride = width;
-  picture.Width = width;
-  picture.Height = height;
-  picture.Palette.assign(EgaColours.begin(), EgaColours.end());
-  picture.Shape = PixelShapeOf(width, height);
+  PalettePicture picture =
+      PalettePictureOf(pixels, width, height, std::vector<uint32_t>(EgaColours.begin(), EgaColours.end()));
   picture.Fast = true;
   std::string error;
   return EncodePalettePng(picture, error);
@@ -163,7 +157,7 @@ std::string SixelImage(const std::vector<uint8_t>& pixels, int width, int height
 
 std::string PixelPicture(GraphicsForm form, const std::vector<uint8_t>& pixels, int width,
                          int height, int columns, int rows, int cellWidth, int cellHeight) {
-  const bool image = form == GraphicsForm::Kitty || form == GraphicsForm::Iterm || form == GraphicsForm::Sixel;
+  const bool image = IsImageForm(form);
   const bool room = columns > 0 && rows > 0 && cellWidth > 0 && cellHeight > 0;
   if (!image || !room || width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) {
     return "";

@@ -59,65 +59,6 @@ struct NamedKey {
   KeyStroke Key;
 };
 
-constexpr KeyStroke Extended(uint8_t scan) { return KeyStroke{0, scan}; }
-
-// The special keys of the terminal that the PC keyboard has, by ncurses key name. Shifted
-// cursor keys act as the plain ones, as on the PC's grey keys.
-constexpr NamedKey NamedKeys[] = {
-    {"KEY_UP", Extended(0x48)},        {"KEY_DOWN", Extended(0x50)},
-    {"KEY_LEFT", Extended(0x4B)},      {"KEY_RIGHT", Extended(0x4D)},
-    {"KEY_HOME", Extended(0x47)},      {"KEY_END", Extended(0x4F)},
-    {"KEY_PPAGE", Extended(0x49)},     {"KEY_NPAGE", Extended(0x51)},
-    {"KEY_IC", Extended(0x52)},        {"KEY_DC", Extended(0x53)},
-    {"KEY_BTAB", Extended(TabScan)},   {"KEY_BACKSPACE", {Backspace, BackspaceScan}},
-    {"KEY_ENTER", {Enter, EnterScan}},
-    // the keypad with Num Lock off, and the names some terminals give Home and End
-    {"KEY_A1", Extended(0x47)},        {"KEY_A3", Extended(0x49)},
-    {"KEY_C1", Extended(0x4F)},        {"KEY_C3", Extended(0x51)},
-    {"KEY_FIND", Extended(0x47)},      {"KEY_SELECT", Extended(0x4F)},
-    {"KEY_SR", Extended(0x48)},        {"KEY_SF", Extended(0x50)},
-    {"KEY_SLEFT", Extended(0x4B)},     {"KEY_SRIGHT", Extended(0x4D)},
-    {"KEY_SHOME", Extended(0x47)},     {"KEY_SEND", Extended(0x4F)},
-    {"KEY_SPREVIOUS", Extended(0x49)}, {"KEY_SNEXT", Extended(0x51)},
-    {"KEY_SIC", Extended(0x52)},       {"KEY_SDC", Extended(0x53)},
-    // F1 to F12, then Shift-, Ctrl- and Alt- F1 to F12 as xterm numbers them
-    {"KEY_F(1)", Extended(0x3B)},      {"KEY_F(2)", Extended(0x3C)},
-    {"KEY_F(3)", Extended(0x3D)},      {"KEY_F(4)", Extended(0x3E)},
-    {"KEY_F(5)", Extended(0x3F)},      {"KEY_F(6)", Extended(0x40)},
-    {"KEY_F(7)", Extended(0x41)},      {"KEY_F(8)", Extended(0x42)},
-    {"KEY_F(9)", Extended(0x43)},      {"KEY_F(10)", Extended(0x44)},
-    {"KEY_F(11)", Extended(0x85)},     {"KEY_F(12)", Extended(0x86)},
-    {"KEY_F(13)", Extended(0x54)},     {"KEY_F(14)", Extended(0x55)},
-    {"KEY_F(15)", Extended(0x56)},     {"KEY_F(16)", Extended(0x57)},
-    {"KEY_F(17)", Extended(0x58)},     {"KEY_F(18)", Extended(0x59)},
-    {"KEY_F(19)", Extended(0x5A)},     {"KEY_F(20)", Extended(0x5B)},
-    {"KEY_F(21)", Extended(0x5C)},     {"KEY_F(22)", Extended(0x5D)},
-    {"KEY_F(23)", Extended(0x87)},     {"KEY_F(24)", Extended(0x88)},
-    {"KEY_F(25)", Extended(0x5E)},     {"KEY_F(26)", Extended(0x5F)},
-    {"KEY_F(27)", Extended(0x60)},     {"KEY_F(28)", Extended(0x61)},
-    {"KEY_F(29)", Extended(0x62)},     {"KEY_F(30)", Extended(0x63)},
-    {"KEY_F(31)", Extended(0x64)},     {"KEY_F(32)", Extended(0x65)},
-    {"KEY_F(33)", Extended(0x66)},     {"KEY_F(34)", Extended(0x67)},
-    {"KEY_F(35)", Extended(0x89)},     {"KEY_F(36)", Extended(0x8A)},
-    {"KEY_F(49)", Extended(0x68)},     {"KEY_F(50)", Extended(0x69)},
-    {"KEY_F(51)", Extended(0x6A)},     {"KEY_F(52)", Extended(0x6B)},
-    {"KEY_F(53)", Extended(0x6C)},     {"KEY_F(54)", Extended(0x6D)},
-    {"KEY_F(55)", Extended(0x6E)},     {"KEY_F(56)", Extended(0x6F)},
-    {"KEY_F(57)", Extended(0x70)},     {"KEY_F(58)", Extended(0x71)},
-    {"KEY_F(59)", Extended(0x8B)},     {"KEY_F(60)", Extended(0x8C)},
-    // Ctrl with the cursor keys (ncurses' extended names: 5 is Ctrl, 3 is Alt)
-    {"kLFT5", Extended(0x73)},         {"kRIT5", Extended(0x74)},
-    {"kEND5", Extended(0x75)},         {"kNXT5", Extended(0x76)},
-    {"kHOM5", Extended(0x77)},         {"kPRV5", Extended(0x84)},
-    {"kUP5", Extended(0x8D)},          {"kDN5", Extended(0x91)},
-    {"kIC5", Extended(0x92)},          {"kDC5", Extended(0x93)},
-    {"kHOM3", Extended(0x97)},         {"kUP3", Extended(0x98)},
-    {"kPRV3", Extended(0x99)},         {"kLFT3", Extended(0x9B)},
-    {"kRIT3", Extended(0x9D)},         {"kEND3", Extended(0x9F)},
-    {"kDN3", Extended(0xA0)},          {"kNXT3", Extended(0xA1)},
-    {"kIC3", Extended(0xA2)},          {"kDC3", Extended(0xA3)},
-};
-
 constexpr uint8_t F1Scan = 0x3B;
 constexpr uint8_t F2Scan = 0x3C;
 constexpr uint8_t F3Scan = 0x3D;
@@ -144,6 +85,65 @@ constexpr uint8_t CtrlEndScan = 0x75;
 constexpr uint8_t CtrlPgDnScan = 0x76;
 constexpr uint8_t CtrlHomeScan = 0x77;
 constexpr uint8_t CtrlPgUpScan = 0x84;
+
+constexpr KeyStroke Extended(uint8_t scan) { return KeyStroke{0, scan}; }
+
+// The special keys of the terminal that the PC keyboard has, by ncurses key name. Shifted
+// cursor keys act as the plain ones, as on the PC's grey keys.
+constexpr NamedKey NamedKeys[] = {
+    {"KEY_UP", Extended(UpScan)},          {"KEY_DOWN", Extended(DownScan)},
+    {"KEY_LEFT", Extended(LeftScan)},      {"KEY_RIGHT", Extended(RightScan)},
+    {"KEY_HOME", Extended(HomeScan)},      {"KEY_END", Extended(EndScan)},
+    {"KEY_PPAGE", Extended(PgUpScan)},     {"KEY_NPAGE", Extended(PgDnScan)},
+    {"KEY_IC", Extended(InsScan)},         {"KEY_DC", Extended(DelScan)},
+    {"KEY_BTAB", Extended(TabScan)},       {"KEY_BACKSPACE", {Backspace, BackspaceScan}},
+    {"KEY_ENTER", {Enter, EnterScan}},
+    // the keypad with Num Lock off, and the names some terminals give Home and End
+    {"KEY_A1", Extended(HomeScan)},        {"KEY_A3", Extended(PgUpScan)},
+    {"KEY_C1", Extended(EndScan)},         {"KEY_C3", Extended(PgDnScan)},
+    {"KEY_FIND", Extended(HomeScan)},      {"KEY_SELECT", Extended(EndScan)},
+    {"KEY_SR", Extended(UpScan)},          {"KEY_SF", Extended(DownScan)},
+    {"KEY_SLEFT", Extended(LeftScan)},     {"KEY_SRIGHT", Extended(RightScan)},
+    {"KEY_SHOME", Extended(HomeScan)},     {"KEY_SEND", Extended(EndScan)},
+    {"KEY_SPREVIOUS", Extended(PgUpScan)}, {"KEY_SNEXT", Extended(PgDnScan)},
+    {"KEY_SIC", Extended(InsScan)},        {"KEY_SDC", Extended(DelScan)},
+    // F1 to F12, then Shift-, Ctrl- and Alt- F1 to F12 as xterm numbers them
+    {"KEY_F(1)", Extended(F1Scan)},        {"KEY_F(2)", Extended(F2Scan)},
+    {"KEY_F(3)", Extended(F3Scan)},        {"KEY_F(4)", Extended(F4Scan)},
+    {"KEY_F(5)", Extended(F5Scan)},        {"KEY_F(6)", Extended(F6Scan)},
+    {"KEY_F(7)", Extended(F7Scan)},        {"KEY_F(8)", Extended(F8Scan)},
+    {"KEY_F(9)", Extended(F9Scan)},        {"KEY_F(10)", Extended(F10Scan)},
+    {"KEY_F(11)", Extended(0x85)},         {"KEY_F(12)", Extended(0x86)},
+    {"KEY_F(13)", Extended(0x54)},         {"KEY_F(14)", Extended(0x55)},
+    {"KEY_F(15)", Extended(0x56)},         {"KEY_F(16)", Extended(0x57)},
+    {"KEY_F(17)", Extended(0x58)},         {"KEY_F(18)", Extended(0x59)},
+    {"KEY_F(19)", Extended(0x5A)},         {"KEY_F(20)", Extended(0x5B)},
+    {"KEY_F(21)", Extended(0x5C)},         {"KEY_F(22)", Extended(0x5D)},
+    {"KEY_F(23)", Extended(0x87)},         {"KEY_F(24)", Extended(0x88)},
+    {"KEY_F(25)", Extended(0x5E)},         {"KEY_F(26)", Extended(0x5F)},
+    {"KEY_F(27)", Extended(0x60)},         {"KEY_F(28)", Extended(0x61)},
+    {"KEY_F(29)", Extended(0x62)},         {"KEY_F(30)", Extended(0x63)},
+    {"KEY_F(31)", Extended(0x64)},         {"KEY_F(32)", Extended(0x65)},
+    {"KEY_F(33)", Extended(0x66)},         {"KEY_F(34)", Extended(0x67)},
+    {"KEY_F(35)", Extended(0x89)},         {"KEY_F(36)", Extended(0x8A)},
+    {"KEY_F(49)", Extended(0x68)},         {"KEY_F(50)", Extended(0x69)},
+    {"KEY_F(51)", Extended(0x6A)},         {"KEY_F(52)", Extended(0x6B)},
+    {"KEY_F(53)", Extended(0x6C)},         {"KEY_F(54)", Extended(0x6D)},
+    {"KEY_F(55)", Extended(0x6E)},         {"KEY_F(56)", Extended(0x6F)},
+    {"KEY_F(57)", Extended(0x70)},         {"KEY_F(58)", Extended(0x71)},
+    {"KEY_F(59)", Extended(0x8B)},         {"KEY_F(60)", Extended(0x8C)},
+    // Ctrl with the cursor keys (ncurses' extended names: 5 is Ctrl, 3 is Alt)
+    {"kLFT5", Extended(CtrlLeftScan)},     {"kRIT5", Extended(CtrlRightScan)},
+    {"kEND5", Extended(CtrlEndScan)},      {"kNXT5", Extended(CtrlPgDnScan)},
+    {"kHOM5", Extended(CtrlHomeScan)},     {"kPRV5", Extended(CtrlPgUpScan)},
+    {"kUP5", Extended(0x8D)},              {"kDN5", Extended(0x91)},
+    {"kIC5", Extended(0x92)},              {"kDC5", Extended(0x93)},
+    {"kHOM3", Extended(0x97)},             {"kUP3", Extended(0x98)},
+    {"kPRV3", Extended(0x99)},             {"kLFT3", Extended(0x9B)},
+    {"kRIT3", Extended(0x9D)},             {"kEND3", Extended(0x9F)},
+    {"kDN3", Extended(0xA0)},              {"kNXT3", Extended(0xA1)},
+    {"kIC3", Extended(0xA2)},              {"kDC3", Extended(0xA3)},
+};
 
 // xterm (both cursor-key modes), rxvt ("^" marks Ctrl), tmux/screen and the Linux console.
 constexpr KeySequence CommonSequences[] = {

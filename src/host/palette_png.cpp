@@ -4,6 +4,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <utility>
+
 namespace host {
 
 namespace {
@@ -83,6 +85,18 @@ bool WritePng(const PalettePicture& picture, int depth, const std::vector<png_co
 }
 
 }  // namespace
+
+PalettePicture PalettePictureOf(const std::vector<uint8_t>& pixels, int width, int height,
+                                std::vector<uint32_t> palette) {
+  PalettePicture picture;
+  picture.Pixels = &pixels;
+  picture.Stride = width;
+  picture.Width = width;
+  picture.Height = height;
+  picture.Palette = std::move(palette);
+  picture.Shape = PixelShapeOf(width, height);
+  return picture;
+}
 
 std::string EncodePalettePng(const PalettePicture& picture, std::string& error) {
   const bool sized = picture.Pixels != nullptr && picture.Width > 0 && picture.Height > 0 &&

@@ -19,6 +19,10 @@ struct PalettePicture {
   bool Fast = false;  // least compression: for a terminal that is sent the picture at once
 };
 
+// All of a width x height picture of pixels in palette, its pixels shaped as on a 4:3 monitor.
+PalettePicture PalettePictureOf(const std::vector<uint8_t>& pixels, int width, int height,
+                                std::vector<uint32_t> palette);
+
 // The PNG file's bytes, or empty when the picture cannot be encoded (error says why).
 std::string EncodePalettePng(const PalettePicture& picture, std::string& error);
 

@@ -14,15 +14,6 @@ namespace host {
 
 namespace {
 
-constexpr int OneBitColours = 2;
-constexpr int PlanarColours = 16;
-
-std::vector<uint32_t> PaletteOf(pc::VideoMode mode, int colours) {
-  std::vector<uint32_t> palette;
-  for (int i = 0; i < colours; ++i) palette.push_back(FileColourOf(mode, static_cast<uint8_t>(i)));
-  return palette;
-}
-
 bool WriteBytes(std::FILE* file, const std::string& bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
@@ -38,13 +29,10 @@ std::string WritePicturePng(const pc::Display& display, int width, int height,
       display.Pixels.size() < static_cast<size_t>(display.Width) * display.Height) {
     return "the display shows no picture";
   }
-  PalettePicture picture;
-  picture.Pixels = &display.Pixels;
-  picture.Stride = display.Width;
+  PalettePicture picture =
+      PalettePictureOf(display.Pixels, display.Width, display.Height, FilePalette(display.Mode));
   picture.Width = width;
   picture.Height = height;
-  picture.Palette = PaletteOf(display.Mode, IsOneBitMode(display.Mode) ? OneBitColours : PlanarColours);
-  picture.Shape = PixelShapeOf(display.Width, display.Height);
   std::string error;
   const std::string bytes = EncodePalettePng(picture, error);
   if (bytes.empty()) return error;

@@ -80,9 +80,11 @@ PreviewSize FitPicture(int columns, int rows, int cellWidth, int cellHeight) {
 std::vector<uint8_t> ShrinkPixels(const std::vector<uint8_t>& pixels, int width, int height,
                                   int outWidth, int outHeight) {
   if (outWidth <= 0 || outHeight <= 0) return {};
+  if (width > 0 && height > 0 && outWidth >= width && outHeight >= height) {
+    return GrowPixels(pixels, width, height, outWidth, outHeight);
+  }
   std::vector<uint8_t> out(static_cast<size_t>(outWidth) * outHeight, 0);
   if (width <= 0 || height <= 0) return out;
-  if (outWidth >= width && outHeight >= height) return GrowPixels(pixels, width, height, outWidth, outHeight);
   for (int oy = 0; oy < outHeight; ++oy) {
     const int y0 = BlockStart(oy, outHeight, height);
     const int y1 = std::max(y0 + 1, BlockStart(oy + 1, outHeight, height));

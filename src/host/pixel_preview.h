@@ -6,6 +6,9 @@
 
 namespace host {
 
+// The most pixels a picture made for the terminal may have: well beyond any terminal's screen.
+constexpr int64_t MaxPicturePixels = int64_t{1} << 26;
+
 // The picture that fits a terminal of columns x rows cells.
 struct PreviewSize {
   int Columns = 0;  // cells across, one picture pixel each

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -70,9 +69,15 @@ void UseUtf8Characters() {
   if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void AppendCapability(std::string& out, const char* name) {
+// A terminfo string capability; nullptr when the terminal has none of that name (tigetstr
+// says so with nullptr or -1).
+const char* StringCapability(const char* name) {
   char* value = tigetstr(name);
-  if (value != nullptr && value != reinterpret_cast<char*>(-1)) out += value;
+  return value != reinterpret_cast<char*>(-1) ? value : nullptr;
+}
+
+void AppendCapability(std::string& out, const char* name) {
+  if (const char* value = StringCapability(name)) out += value;
 }
 
 std::string Capability(const char* name) {
@@ -111,20 +116,10 @@ std::string FileNamePart(const std::string& name) {
 }
 
 std::string CursorTo(int row, int column) {
-  const char* move = tigetstr("cup");
-  if (move == nullptr || move == reinterpret_cast<char*>(-1)) return "";
+  const char* move = StringCapability("cup");
+  if (move == nullptr) return "";
   const char* sequence = tiparm(move, row, column);
   return sequence != nullptr ? sequence : "";
-}
-
-void WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
 }
 
 }  // namespace
@@ -202,7 +197,7 @@ bool TerminalHost::Open(const Options& options, std::string& error) {
   cursorVisibility_ = -1;
   form_.reset();
   answers_ = TerminalAnswers{};
-  pictureShown_.clear();
+  generationShown_ = 0;
   symbolCells_.clear();
   imageOnScreen_ = false;
   ShowCursor(0);
@@ -247,7 +242,9 @@ void TerminalHost::Close() {
 
 void TerminalHost::Present(const pc::Display& display) {
   const bool picture = display.Mode != pc::VideoMode::Text80x25;
+  // The one comparison of the pixels a presentation makes: the buffer is large.
   if (picture && (!display_ || display_->Mode != display.Mode || display_->Pixels != display.Pixels)) {
+    ++pictureGeneration_;
     snapshotDue_ = !options_.SnapshotDirectory.empty();
   }
   if (!picture) snapshotDue_ = false;
@@ -288,11 +285,17 @@ void TerminalHost::Redraw() {
   if (!pendingImage_.empty()) {
     // ncurses has cleared the screen: the image goes on top, and the cursor back where
     // ncurses left it.
-    std::fflush(outFile_);
-    WriteAll(options_.OutputFd, CursorTo(0, 0) + pendingImage_ + CursorTo(0, 0));
+    WriteBesideCurses(CursorTo(0, 0) + pendingImage_ + CursorTo(0, 0));
     pendingImage_.clear();
     imageOnScreen_ = true;
   }
+}
+
+// ncurses keeps what it wrote in outFile_'s buffer: that goes out first, so that bytes
+// written past it land after the screen they are meant for.
+void TerminalHost::WriteBesideCurses(const std::string& bytes) {
+  std::fflush(outFile_);
+  WriteAll(options_.OutputFd, bytes);
 }
 
 void TerminalHost::DrawNotice(int columns, int rows) {
@@ -342,9 +345,10 @@ void TerminalHost::DrawGraphics(const pc::Display& display, int columns, int row
   const bool usable = display.Width > 0 && display.Height > 0 && display.Width <= MaxPictureSide &&
                       display.Height <= MaxPictureSide &&
                       display.Pixels.size() >= static_cast<size_t>(display.Width) * display.Height;
-  const bool unchanged = display.Pixels == pictureShown_ && columns == pictureColumns_ && rows == pictureRows_;
+  const bool unchanged =
+      generationShown_ == pictureGeneration_ && columns == pictureColumns_ && rows == pictureRows_;
   if (!unchanged || !usable) symbolCells_.clear();
-  if (usable && (*form_ == GraphicsForm::Kitty || *form_ == GraphicsForm::Iterm || *form_ == GraphicsForm::Sixel)) {
+  if (usable && IsImageForm(*form_)) {
     if (unchanged && imageOnScreen_) return;
     RemoveImage();
     DrawImage(display, columns, rows);
@@ -353,7 +357,7 @@ void TerminalHost::DrawGraphics(const pc::Display& display, int columns, int row
   } else {
     DrawHalfBlocks(display, columns, rows);
   }
-  pictureShown_ = display.Pixels;
+  generationShown_ = pictureGeneration_;
   pictureColumns_ = columns;
   pictureRows_ = rows;
 }
@@ -467,10 +471,9 @@ void TerminalHost::CellPixels(int columns, int rows, int& width, int& height) co
 void TerminalHost::RemoveImage() {
   if (!imageOnScreen_) return;
   imageOnScreen_ = false;
-  pictureShown_.clear();
+  generationShown_ = 0;
   if (form_ == GraphicsForm::Kitty) {
-    std::fflush(outFile_);
-    WriteAll(options_.OutputFd, KittyDeleteImages);
+    WriteBesideCurses(KittyDeleteImages);
   }
   clearok(curscr, TRUE);
 }

@@ -62,6 +62,7 @@ class TerminalHost : public Host {
   static constexpr int ColourKeys = 16 * 16;
 
   void Redraw();
+  void WriteBesideCurses(const std::string& bytes);
   void DrawNotice(int columns, int rows);
   void DrawText(const pc::Display& display);
   void DrawGraphics(const pc::Display& display, int columns, int rows);
@@ -106,8 +107,9 @@ class TerminalHost : public Host {
   std::string stdout_;  // DOS standard output, printed once the terminal is given back
   std::optional<GraphicsForm> form_;  // how pictures are shown, once known
   TerminalAnswers answers_;           // what the terminal said about itself
-  // What the picture on the screen was made from, so an unchanged one is not made again.
-  std::vector<uint8_t> pictureShown_;
+  // Counts the pictures presented, so that an unchanged one is not made again.
+  uint64_t pictureGeneration_ = 0;
+  uint64_t generationShown_ = 0;  // the generation the picture on the screen was made from; 0: none
   int pictureColumns_ = 0, pictureRows_ = 0;  // the terminal size it was made for
   std::vector<SymbolCell> symbolCells_;        // the symbol form's cells of it
   std::string pendingImage_;  // image bytes to write once ncurses has cleared the screen

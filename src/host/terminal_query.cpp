@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 namespace host {
 
@@ -21,11 +20,12 @@ int ElapsedMs(std::chrono::steady_clock::time_point start) {
                               .count());
 }
 
-bool WriteQuery(const char* query, int fd) {
-  const size_t length = std::strlen(query);
+}  // namespace
+
+bool WriteAll(int fd, std::string_view text) {
   size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write(fd, query + done, length - done);
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -33,37 +33,29 @@ bool WriteQuery(const char* query, int fd) {
   return true;
 }
 
-}  // namespace
-
 TerminalAnswers QueryTerminal(const char* query, int inFd, int outFd, int timeoutMs, std::string& typed) {
   std::string bytes;
   TerminalAnswers answers;
-  if (!WriteQuery(query, outFd)) return answers;
+  if (!WriteAll(outFd, query)) return answers;
   const auto start = std::chrono::steady_clock::now();
+  std::string other;  // what of bytes is not an answer, as of the last parse
   for (;;) {
-    std::string other;
+    other.clear();
     answers = ParseTerminalAnswers(bytes, other);
     const int left = timeoutMs - ElapsedMs(start);
-    if (answers.Complete || left <= 0 || bytes.size() >= MaxAnswerBytes) {
-      typed += other;
-      return answers;
-    }
+    if (answers.Complete || left <= 0 || bytes.size() >= MaxAnswerBytes) break;
     pollfd ready = {inFd, POLLIN, 0};
     const int polled = poll(&ready, 1, left);
     if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0 || (ready.revents & POLLIN) == 0) {
-      typed += other;
-      return answers;
-    }
+    if (polled <= 0 || (ready.revents & POLLIN) == 0) break;
     char chunk[ReadChunk];
     const ssize_t n = read(inFd, chunk, sizeof chunk);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) {
-      typed += other;
-      return answers;
-    }
+    if (n <= 0) break;
     bytes.append(chunk, static_cast<size_t>(n));
   }
+  typed += other;
+  return answers;
 }
 
 }  // namespace host

@@ -37,6 +37,8 @@ struct OpenFile {
   bool Writable = false;        // created for writing (else opened read only)
   bool InMemory = false;        // reads the registered memory file
   uint32_t MemoryPosition = 0;  // where the next read of it starts
+
+  bool InUse() const { return Fd >= 0 || InMemory; }
 };
 
 struct MemoryFile {
@@ -68,24 +70,23 @@ void Fail(int code) { Dos.IOResult = code; }
 OpenFile* FileOf(int handle) {
   if (handle < FirstFileHandle || handle >= HandleCount) return nullptr;
   OpenFile& file = Dos.Files[handle];
-  return file.Fd < 0 && !file.InMemory ? nullptr : &file;
+  return file.InUse() ? &file : nullptr;
 }
 
-int FreeHandle() {
+// A free handle, emptied for a new file; -1 (too many open files) when none is left.
+int TakeHandle() {
   for (int handle = FirstFileHandle; handle < HandleCount; ++handle) {
-    if (Dos.Files[handle].Fd < 0 && !Dos.Files[handle].InMemory) return handle;
+    if (Dos.Files[handle].InUse()) continue;
+    Dos.Files[handle] = OpenFile{};
+    return handle;
   }
+  Fail(DosTooManyOpenFiles);
   return -1;
 }
 
 int OpenMemoryFile() {
-  const int handle = FreeHandle();
-  if (handle < 0) {
-    Fail(DosTooManyOpenFiles);
-    return -1;
-  }
-  Dos.Files[handle] = OpenFile{};
-  Dos.Files[handle].InMemory = true;
+  const int handle = TakeHandle();
+  if (handle >= 0) Dos.Files[handle].InMemory = true;
   return handle;
 }
 
@@ -108,10 +109,9 @@ bool IsRegularFile(const std::string& hostPath) {
 
 // Takes a host descriptor into the handle table; -1 (too many open files) closes it.
 int AdoptDescriptor(int fd, bool writable) {
-  const int handle = FreeHandle();
+  const int handle = TakeHandle();
   if (handle < 0) {
     ::close(fd);
-    Fail(DosTooManyOpenFiles);
     return -1;
   }
   Dos.Files[handle] = OpenFile{fd, writable};

@@ -86,12 +86,9 @@ void* HeapAllocate(std::size_t size) {
   // Also refuses every size on a missing arena, whose size is 0.
   if (size > Heap.Size) return nullptr;
   const uint32_t rounded = RoundUp(size);
-  if (!Heap.FreeList.empty()) {
-    void* p = TakeFromFreeList(rounded);
-    if (p != nullptr) {
-      std::memset(p, 0, rounded);
-      return p;
-    }
+  if (void* p = TakeFromFreeList(rounded)) {
+    std::memset(p, 0, rounded);
+    return p;
   }
   if (rounded > Heap.Size - Heap.Top) return nullptr;
   uint8_t* block = Heap.Arena + Heap.Top;
