@@ -16,7 +16,8 @@ const char* const DxfExtension = ".dxf";
 
 }  // namespace
 
-DxfBesidePic WriteDxfBesidePic(const fs::path& picHost, const std::string& picFileName,
+DxfBesidePic WriteDxfBesidePic(const std::vector<uint8_t>* pic, const std::string& readError,
+                               const fs::path& picHost, const std::string& picFileName,
                                const std::string& displayFolder, const std::string& worksheet) {
   fs::path dxfHost = fs::path(picHost).replace_extension(DxfExtension);
   std::string shown =
@@ -29,13 +30,11 @@ DxfBesidePic WriteDxfBesidePic(const fs::path& picHost, const std::string& picFi
     result.Problem = "its drawing " + shown + " would replace the worksheet; not written";
     return result;
   }
-  std::vector<uint8_t> pic;
-  std::string error;
-  if (!ReadPicFile(picHost.string(), pic, error)) {
-    result.Problem = "cannot read back the PIC file for its DXF drawing (" + error + ")";
+  if (pic == nullptr) {
+    result.Problem = "cannot read back the PIC file for its DXF drawing (" + readError + ")";
     return result;
   }
-  PicConversion dxf = WritePicAsDxf(pic, dxfHost.string());
+  PicConversion dxf = WritePicAsDxf(*pic, dxfHost.string());
   if (!dxf.Written) {
     result.Problem = "the DXF drawing " + shown + " could not be written";
     return result;

@@ -20,6 +20,7 @@
 #include "batch/batch_run.h"
 #include "batch/cell_csv.h"
 #include "batch/graph_listing.h"
+#include "batch/pic_files.h"
 #include "batch/pic_to_dxf_beside.h"
 #include "batch/pic_to_svg.h"
 #include "batch/png_snapshot.h"
@@ -262,21 +263,22 @@ OutputFile BesidePic(const OutputFile& pic, const std::string& picFileName,
                       Cp437ToUtf8(fs::path(picFileName).replace_extension(extension).string()))};
 }
 
+// The PIC file just written, read back once for the pictures made from it.
+struct PicReadBack {
+  bool Read = false;           // false: the file could not be read back
+  std::vector<uint8_t> Bytes;  // the whole file
+  std::string Error;           // why it could not, as ReadPicFile says
+};
+
 // Writes the SVG picture of a written PIC file beside it; false when that failed.
-bool WriteSvgOf(const OutputFile& pic, const OutputFile& svgFile, const std::string& graphName,
-                Reporter& report, std::ostream& out) {
-  std::ifstream in(pic.HostPath, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
+bool WriteSvgOf(const PicReadBack& bytes, const OutputFile& pic, const OutputFile& svgFile,
+                const std::string& graphName, Reporter& report, std::ostream& out) {
+  if (!bytes.Read) {
     report.GraphProblem(graphName, "cannot read back " + pic.Shown + " for its SVG picture");
     return false;
   }
-  PicRenderResult svg = RenderPicToSvg(bytes);
-  std::ofstream file(svgFile.HostPath, std::ios::binary | std::ios::trunc);
-  file << svg.Svg;
-  file.close();
-  if (!file) {
+  PicConversion svg = WritePicAsSvg(bytes.Bytes, svgFile.HostPath.string());
+  if (!svg.Written) {
     report.GraphProblem(graphName, "the SVG picture " + svgFile.Shown + " could not be written");
     return false;
   }
@@ -346,9 +348,14 @@ EntryResult WriteEntry(BatchHost& host, int entry, const Options& options,
   }
   out << shown << '\n';
   if (!options.Png.empty()) pngFile = png;
-  bool written = !options.Svg || WriteSvgOf(pic, svg, name, report, out);
+  PicReadBack bytes;
+  if (options.Svg || options.Dxf) {
+    bytes.Read = ReadPicFile(pic.HostPath.string(), bytes.Bytes, bytes.Error);
+  }
+  bool written = !options.Svg || WriteSvgOf(bytes, pic, svg, name, report, out);
   if (options.Dxf) {
-    DxfBesidePic dxf = WriteDxfBesidePic(pic.HostPath, fileName, displayFolder, options.Worksheet);
+    DxfBesidePic dxf = WriteDxfBesidePic(bytes.Read ? &bytes.Bytes : nullptr, bytes.Error,
+                                         pic.HostPath, fileName, displayFolder, options.Worksheet);
     if (!dxf.Shown.empty()) out << dxf.Shown << '\n';
     if (!dxf.Problem.empty()) report.GraphProblem(name, dxf.Problem);
     written = written && dxf.Problem.empty();
