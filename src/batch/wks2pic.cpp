@@ -21,7 +21,7 @@
 #include "batch/cell_csv.h"
 #include "batch/graph_listing.h"
 #include "batch/pic_files.h"
-#include "batch/pic_to_dxf_beside.h"
+#include "batch/pic_to_dxf.h"
 #include "batch/pic_to_svg.h"
 #include "batch/png_snapshot.h"
 #include "gfx/pic_writer.h"
@@ -46,6 +46,7 @@ const std::string CommandName = "wks2pic";
 const std::string MainGraphName = "MAIN";
 const std::string SvgExtension = ".svg";
 const std::string PngExtension = ".png";
+const std::string DxfExtension = ".dxf";
 // The emulated PC's heap size, as for the interactive program.
 const char* const HeapVariable = "PLOTGEN_HEAP";
 
@@ -263,6 +264,12 @@ OutputFile BesidePic(const OutputFile& pic, const std::string& picFileName,
                       Cp437ToUtf8(fs::path(picFileName).replace_extension(extension).string()))};
 }
 
+// True when path names the worksheet itself (a graph named like the worksheet's file).
+bool IsTheWorksheet(const fs::path& path, const std::string& worksheet) {
+  std::error_code ec;
+  return fs::equivalent(path, worksheet, ec);
+}
+
 // The PIC file just written, read back once for the pictures made from it.
 struct PicReadBack {
   bool Read = false;           // false: the file could not be read back
@@ -290,10 +297,31 @@ bool WriteSvgOf(const PicReadBack& bytes, const OutputFile& pic, const OutputFil
   return true;
 }
 
-// True when path names the worksheet itself (a graph named like the worksheet's file).
-bool IsTheWorksheet(const fs::path& path, const std::string& worksheet) {
-  std::error_code ec;
-  return fs::equivalent(path, worksheet, ec);
+// Writes the DXF drawing of a written PIC file beside it; false when that failed. A drawing
+// that would replace the worksheet is not written.
+bool WriteDxfOf(const PicReadBack& bytes, const OutputFile& dxfFile, const std::string& worksheet,
+                const std::string& graphName, Reporter& report, std::ostream& out) {
+  if (IsTheWorksheet(dxfFile.HostPath, worksheet)) {
+    report.GraphProblem(graphName, "its drawing " + dxfFile.Shown +
+                                       " would replace the worksheet; not written");
+    return false;
+  }
+  if (!bytes.Read) {
+    report.GraphProblem(graphName,
+                        "cannot read back the PIC file for its DXF drawing (" + bytes.Error + ")");
+    return false;
+  }
+  PicConversion dxf = WritePicAsDxf(bytes.Bytes, dxfFile.HostPath.string());
+  if (!dxf.Written) {
+    report.GraphProblem(graphName, "the DXF drawing " + dxfFile.Shown + " could not be written");
+    return false;
+  }
+  out << dxfFile.Shown << '\n';
+  if (!dxf.Problem.empty()) {
+    report.GraphProblem(graphName, "the PIC file cannot be read back whole: " + dxf.Problem);
+    return false;
+  }
+  return true;
 }
 
 // A graph without any range defines nothing to draw (many worksheets' current graph).
@@ -354,11 +382,8 @@ EntryResult WriteEntry(BatchHost& host, int entry, const Options& options,
   }
   bool written = !options.Svg || WriteSvgOf(bytes, pic, svg, name, report, out);
   if (options.Dxf) {
-    DxfBesidePic dxf = WriteDxfBesidePic(bytes.Read ? &bytes.Bytes : nullptr, bytes.Error,
-                                         pic.HostPath, fileName, displayFolder, options.Worksheet);
-    if (!dxf.Shown.empty()) out << dxf.Shown << '\n';
-    if (!dxf.Problem.empty()) report.GraphProblem(name, dxf.Problem);
-    written = written && dxf.Problem.empty();
+    OutputFile dxf = BesidePic(pic, fileName, displayFolder, DxfExtension);
+    written = WriteDxfOf(bytes, dxf, options.Worksheet, name, report, out) && written;
   }
   return written ? EntryResult::Written : EntryResult::Failed;
 }
