@@ -326,7 +326,7 @@ bool WriteDxfOf(const PicReadBack& bytes, const OutputFile& dxfFile, const std::
 
 // A graph without any range defines nothing to draw (many worksheets' current graph).
 bool DefinesAnyRange(int entry) {
-  const GraphDef* def = entry == 0 ? &CurrentGraph : NamedGraphTable[entry].Definition;
+  const GraphDef* def = GraphEntryDefinition(entry);
   if (def == nullptr) return false;
   for (const RangeRef& range : def->Ranges) {
     if (IsRangeDefined(range)) return true;
