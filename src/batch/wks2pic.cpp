@@ -37,12 +37,12 @@
 namespace batch {
 
 const char* const Wks2PicVersion = "wks2pic 1.00 (PLOTGEN)";
+const std::string Wks2PicCommandName = "wks2pic";
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string CommandName = "wks2pic";
 const std::string MainGraphName = "MAIN";
 const std::string SvgExtension = ".svg";
 const std::string PngExtension = ".png";
@@ -69,7 +69,7 @@ class Reporter {
   Reporter(std::ostream& err, std::string worksheet)
       : err_(err), worksheet_(std::move(worksheet)) {}
   void Problem(const std::string& text) {
-    err_ << CommandName << ": " << worksheet_ << ": " << text << '\n';
+    err_ << Wks2PicCommandName << ": " << worksheet_ << ": " << text << '\n';
   }
   void GraphProblem(const std::string& graph, const std::string& text) {
     Problem("graph " + Cp437ToUtf8(graph) + ": " + text);
@@ -98,7 +98,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
   CLI::App app{
       "Writes the graphs of a WKS worksheet as PIC files: MAIN.PIC for the current "
       "graph and one file for each named graph.",
-      CommandName};
+      Wks2PicCommandName};
   app.add_option("worksheet", options.Worksheets,
                  "the WKS file; more than one, or a folder (its W?? files): each worksheet's "
                  "files go into a folder named after it")
@@ -137,7 +137,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
     out << Wks2PicVersion << '\n';
     return ExitAllWritten;
   } catch (const CLI::ParseError& e) {
-    err << CommandName << ": " << e.what() << "\nRun " << CommandName
+    err << Wks2PicCommandName << ": " << e.what() << "\nRun " << Wks2PicCommandName
         << " --help for the options.\n";
     return ExitUsage;
   }
@@ -233,7 +233,8 @@ std::vector<int> ChosenEntries(const Options& options, Reporter& report, bool& u
       }
     }
     if (!found) {
-      report.Problem("no graph named " + wanted + " (" + CommandName + " --list shows them)");
+      report.Problem("no graph named " + wanted + " (" + Wks2PicCommandName +
+                     " --list shows them)");
       unknownName = true;
     }
   }
@@ -502,7 +503,7 @@ bool IsManyWorksheets(const Options& options) {
 int ConvertManyWorksheets(const Options& options, const host::EmulatorSettings& settings,
                           std::ostream& out, std::ostream& err) {
   if (options.List || options.Cells) {
-    err << CommandName << ": --list and --cells take one worksheet\n";
+    err << Wks2PicCommandName << ": --list and --cells take one worksheet\n";
     return ExitUsage;
   }
   ArchiveOptions archive;
@@ -531,7 +532,7 @@ int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ost
   host::EmulatorSettings settings;
   std::string message;
   if (!host::ReadEmulatorSettings(nullptr, std::getenv(HeapVariable), settings, message)) {
-    err << CommandName << ": " << message << '\n';
+    err << Wks2PicCommandName << ": " << message << '\n';
     return ExitUsage;
   }
   if (IsManyWorksheets(options)) return ConvertManyWorksheets(options, settings, out, err);
