@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <iostream>
 #include <set>
 #include <thread>
@@ -60,7 +61,7 @@ struct Options {
   bool Cells = false;
   bool Svg = false;
   bool Dxf = false;
-  std::string Png;                  // --png: the adapter the pictures are drawn on
+  std::optional<PngAdapter> Png;    // --png: the adapter the pictures are drawn on
 };
 
 // What one run has to say, prefixed with the command and the worksheet's name.
@@ -112,14 +113,18 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
                                "write only this graph (repeatable; MAIN is the current graph)");
   auto* svg = app.add_flag("--svg", options.Svg, "also write an SVG picture of each PIC file");
   auto* dxf = app.add_flag("--dxf", options.Dxf, "also write a DXF drawing of each PIC file");
-  auto* png = app.add_option("--png", options.Png,
+  std::string pngName;
+  // The check finds the adapter for the name, so it is kept as found.
+  auto* png = app.add_option("--png", pngName,
                              "also write a PNG picture of each graph as this screen adapter shows "
                              "it: " + PngAdapterChoices())
-                  ->check([](const std::string& text) {
+                  ->check([&options](const std::string& text) {
                     PngAdapter adapter;
-                    return FindPngAdapter(text, adapter)
-                               ? std::string()
-                               : "unknown adapter " + text + "; choose " + PngAdapterChoices();
+                    if (!FindPngAdapter(text, adapter)) {
+                      return "unknown adapter " + text + "; choose " + PngAdapterChoices();
+                    }
+                    options.Png = adapter;
+                    return std::string();
                   });
   auto* list = app.add_flag("--list", options.List, "print the worksheet's graphs, write nothing");
   auto* cells =
@@ -354,7 +359,7 @@ EntryResult WriteEntry(BatchHost& host, int entry, const Options& options,
   }
   if (IsTheWorksheet(pic.HostPath, options.Worksheet) ||
       (options.Svg && IsTheWorksheet(svg.HostPath, options.Worksheet)) ||
-      (!options.Png.empty() && IsTheWorksheet(png.HostPath, options.Worksheet))) {
+      (options.Png && IsTheWorksheet(png.HostPath, options.Worksheet))) {
     report.GraphProblem(name, "its file " + shown + " would replace the worksheet; not written");
     return EntryResult::Failed;
   }
@@ -376,7 +381,7 @@ EntryResult WriteEntry(BatchHost& host, int entry, const Options& options,
     return EntryResult::Failed;
   }
   out << shown << '\n';
-  if (!options.Png.empty()) pngFile = png;
+  if (options.Png) pngFile = png;
   PicReadBack bytes;
   if (options.Svg || options.Dxf) {
     bytes.Read = ReadPicFile(pic.HostPath.string(), bytes.Bytes, bytes.Error);
@@ -414,24 +419,31 @@ void ReportSharedFileNames(const std::vector<int>& entries, Reporter& report) {
   }
 }
 
+// A PNG picture to draw once all PIC files are written: its graph entry and its file.
+struct PngToDraw {
+  int Entry = 0;
+  OutputFile File;
+};
+
 // Draws the graphs whose PIC files were written on the --png adapter, after all PIC files,
 // on a PC of its own; false when a picture was not written.
 bool WritePngFiles(const Options& options, const std::string& folder, uint32_t heapBytes,
-                   std::vector<PngPicture>& pictures, const std::vector<OutputFile>& files,
-                   Reporter& report, std::ostream& out) {
-  PngAdapter adapter;
-  FindPngAdapter(options.Png, adapter);
+                   const std::vector<PngToDraw>& toDraw, Reporter& report, std::ostream& out) {
+  std::vector<PngPicture> pictures;
   std::vector<std::string> names;
-  for (const PngPicture& picture : pictures) names.push_back(GraphEntryName(picture.Entry));
+  for (const PngToDraw& png : toDraw) {
+    pictures.push_back({png.Entry, png.File.HostPath.string(), ""});
+    names.push_back(GraphEntryName(png.Entry));
+  }
   PngWorksheet worksheet{folder, DosPathFor(options.Worksheet),
                          fs::path(options.Worksheet).filename().string(), heapBytes};
-  DrawPngPictures(adapter, worksheet, pictures);
+  DrawPngPictures(*options.Png, worksheet, pictures);
   bool allWritten = true;
   for (size_t i = 0; i < pictures.size(); ++i) {
     if (pictures[i].Problem.empty()) {
-      out << files[i].Shown << '\n';
+      out << toDraw[i].File.Shown << '\n';
     } else {
-      report.GraphProblem(names[i], "the PNG picture " + files[i].Shown +
+      report.GraphProblem(names[i], "the PNG picture " + toDraw[i].File.Shown +
                                         " could not be written: " + pictures[i].Problem);
       allWritten = false;
     }
@@ -473,20 +485,15 @@ int ConvertOneWorksheet(const Options& options, const host::EmulatorSettings& se
   std::vector<int> entries = ChosenEntries(options, report, unknownName);
   ReportSharedFileNames(entries, report);
   bool allWritten = !unknownName;
-  std::vector<PngPicture> pictures;
-  std::vector<OutputFile> pictureFiles;
+  std::vector<PngToDraw> pngs;
   for (int entry : entries) {
     OutputFile pngFile;
     EntryResult result = WriteEntry(host, entry, options, displayFolder, report, out, pngFile);
     Count(result, tally);
     if (result == EntryResult::Refused || result == EntryResult::Failed) allWritten = false;
-    if (!pngFile.Shown.empty()) {
-      pictures.push_back({entry, pngFile.HostPath.string(), ""});
-      pictureFiles.push_back(pngFile);
-    }
+    if (!pngFile.Shown.empty()) pngs.push_back({entry, pngFile});
   }
-  if (!options.Png.empty() && !WritePngFiles(options, folder, settings.HeapBytes, pictures,
-                                             pictureFiles, report, out)) {
+  if (options.Png && !WritePngFiles(options, folder, settings.HeapBytes, pngs, report, out)) {
     allWritten = false;
   }
   // A damaged sheet still gives its graphs, drawn from what was read, as the interactive
