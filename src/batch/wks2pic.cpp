@@ -283,6 +283,22 @@ struct PicReadBack {
   std::string Error;           // why it could not, as ReadPicFile says
 };
 
+// Says what became of a picture made from the PIC file (kind: "SVG picture", "DXF drawing"):
+// its path when it was written, and any damage of the PIC file; false unless it is whole.
+bool ReportPicture(const PicConversion& done, const OutputFile& file, const std::string& kind,
+                   const std::string& graphName, Reporter& report, std::ostream& out) {
+  if (!done.Written) {
+    report.GraphProblem(graphName, "the " + kind + " " + file.Shown + " could not be written");
+    return false;
+  }
+  out << file.Shown << '\n';
+  if (!done.Problem.empty()) {
+    report.GraphProblem(graphName, "the PIC file cannot be read back whole: " + done.Problem);
+    return false;
+  }
+  return true;
+}
+
 // Writes the SVG picture of a written PIC file beside it; false when that failed.
 bool WriteSvgOf(const PicReadBack& bytes, const OutputFile& pic, const OutputFile& svgFile,
                 const std::string& graphName, Reporter& report, std::ostream& out) {
@@ -290,17 +306,8 @@ bool WriteSvgOf(const PicReadBack& bytes, const OutputFile& pic, const OutputFil
     report.GraphProblem(graphName, "cannot read back " + pic.Shown + " for its SVG picture");
     return false;
   }
-  PicConversion svg = WritePicAsSvg(bytes.Bytes, svgFile.HostPath.string());
-  if (!svg.Written) {
-    report.GraphProblem(graphName, "the SVG picture " + svgFile.Shown + " could not be written");
-    return false;
-  }
-  out << svgFile.Shown << '\n';
-  if (!svg.Problem.empty()) {
-    report.GraphProblem(graphName, "the PIC file cannot be read back whole: " + svg.Problem);
-    return false;
-  }
-  return true;
+  return ReportPicture(WritePicAsSvg(bytes.Bytes, svgFile.HostPath.string()), svgFile,
+                       "SVG picture", graphName, report, out);
 }
 
 // Writes the DXF drawing of a written PIC file beside it; false when that failed. A drawing
@@ -317,17 +324,8 @@ bool WriteDxfOf(const PicReadBack& bytes, const OutputFile& dxfFile, const std::
                         "cannot read back the PIC file for its DXF drawing (" + bytes.Error + ")");
     return false;
   }
-  PicConversion dxf = WritePicAsDxf(bytes.Bytes, dxfFile.HostPath.string());
-  if (!dxf.Written) {
-    report.GraphProblem(graphName, "the DXF drawing " + dxfFile.Shown + " could not be written");
-    return false;
-  }
-  out << dxfFile.Shown << '\n';
-  if (!dxf.Problem.empty()) {
-    report.GraphProblem(graphName, "the PIC file cannot be read back whole: " + dxf.Problem);
-    return false;
-  }
-  return true;
+  return ReportPicture(WritePicAsDxf(bytes.Bytes, dxfFile.HostPath.string()), dxfFile,
+                       "DXF drawing", graphName, report, out);
 }
 
 // A graph without any range defines nothing to draw (many worksheets' current graph).
