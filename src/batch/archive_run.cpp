@@ -20,6 +20,7 @@
 #include "batch/wks2pic.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "tui/file_picker.h"
 
 namespace batch {
 
@@ -27,9 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string CommandName = "wks2pic";
 const std::string WorksheetPattern = "*.W??";  // the mask of the interactive file picker
-constexpr uint8_t PickerSearchAttributes = 0x13;
 constexpr uint32_t ListingHeapBytes = 64 * 1024;  // the listing PC loads no worksheet
 constexpr int ProgressBarWidth = 30;
 const char* const ClearLine = "\r\x1b[K";
@@ -122,11 +121,11 @@ bool LeavesItsParent(const std::string& folder) {
 int ConvertJob(const Job& job, const ConvertWorksheet& convert, std::ostream& out,
                std::ostream& err, GraphTally& tally) {
   if (!job.Problem.empty()) {
-    err << CommandName << ": " << job.Worksheet << ": " << job.Problem << '\n';
+    err << Wks2PicCommandName << ": " << job.Worksheet << ": " << job.Problem << '\n';
     return ExitWorksheetFailed;
   }
   if (LeavesItsParent(job.OutFolder)) {
-    err << CommandName << ": " << job.Worksheet << ": " << job.OutFolder
+    err << Wks2PicCommandName << ": " << job.Worksheet << ": " << job.OutFolder
         << " leads outside its folder; nothing written\n";
     return ExitWorksheetFailed;
   }
@@ -200,8 +199,8 @@ void FinishChild(const Child& child, Job& job) {
   }
   if (!whole) {
     job.ExitCode = ExitWorksheetFailed;
-    job.Err = CommandName + ": " + job.Worksheet + ": the conversion stopped unexpectedly (" +
-              EndedText(status) + ")\n";
+    job.Err = Wks2PicCommandName + ": " + job.Worksheet +
+              ": the conversion stopped unexpectedly (" + EndedText(status) + ")\n";
     return;
   }
   job.ExitCode = header.ExitCode;

@@ -39,6 +39,15 @@ StepOutcome RunStep(BatchHost& host, const std::function<void()>& step) {
   return outcome;
 }
 
+// Runs a step that may load a graph table entry into CurrentGraph, and puts CurrentGraph
+// back afterwards, so every entry starts from the worksheet's own current graph.
+StepOutcome RunEntryStep(BatchHost& host, const std::function<void()>& step) {
+  GraphDef saved = CurrentGraph;
+  StepOutcome outcome = RunStep(host, step);
+  CurrentGraph = saved;
+  return outcome;
+}
+
 }  // namespace
 
 void StartBatchRun(BatchHost& host, const std::string& dataFolder, uint32_t heapBytes,
@@ -101,8 +110,7 @@ std::string GraphFileName(const std::string& graphName) {
 }
 
 StepOutcome WriteGraphFile(BatchHost& host, int entry) {
-  GraphDef saved = CurrentGraph;
-  StepOutcome outcome = RunStep(host, [entry] {
+  StepOutcome outcome = RunEntryStep(host, [entry] {
     IOError = false;
     CreateEntryGraphFile(entry);
   });
@@ -112,19 +120,15 @@ StepOutcome WriteGraphFile(BatchHost& host, int entry) {
     ResetPicWriter();
     DrawDevice = NoDevice;
   }
-  CurrentGraph = saved;
   return outcome;
 }
 
 StepOutcome ViewGraphEntry(BatchHost& host, int entry) {
-  GraphDef saved = CurrentGraph;
-  StepOutcome outcome = RunStep(host, [entry] {
+  return RunEntryStep(host, [entry] {
     IOError = false;
     UseNormalAttr();
     if (SelectGraphEntry(entry)) ViewGraph();
   });
-  CurrentGraph = saved;
-  return outcome;
 }
 
 }  // namespace batch

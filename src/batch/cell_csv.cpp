@@ -22,11 +22,16 @@ constexpr std::size_t KindBytes = 7;               // "integer"
 constexpr std::size_t NameAndKindBytes = MaxCellNameChars + KindBytes + 2;
 constexpr std::size_t LineBytes = NameAndKindBytes + NumberTextBytes + 1;
 
-std::string ShortestNumberText(double value) {
-  char buffer[NumberTextBytes];
-  auto result = std::to_chars(buffer, buffer + NumberTextBytes, value);
-  if (result.ec != std::errc()) return "";
-  return std::string(buffer, result.ptr);
+// The value of a number cell in its shortest form, or of an integer cell rounded, printed
+// at p with room for NumberTextBytes; nothing for any other cell. Returns the end.
+char* PutNumberValue(char* p, const CellRec& cell) {
+  std::to_chars_result result{p, std::errc()};
+  if (cell.CellType == NumberCell) {
+    result = std::to_chars(p, p + NumberTextBytes, cell.CellValue);
+  } else if (cell.CellType == IntegerCell) {
+    result = std::to_chars(p, p + NumberTextBytes, std::lround(cell.CellValue));
+  }
+  return result.ec == std::errc() ? result.ptr : p;
 }
 
 // A cell whose stored value is not a number (a formula's ERR or NA) is kept as not numeric,
@@ -63,9 +68,10 @@ std::string CellKindName(uint8_t cellType) { return std::string(CellKindText(cel
 std::string CellValueText(const CellRec& cell) {
   switch (cell.CellType) {
     case NumberCell:
-      return ShortestNumberText(cell.CellValue);
-    case IntegerCell:
-      return std::to_string(static_cast<long>(std::lround(cell.CellValue)));
+    case IntegerCell: {
+      char buffer[NumberTextBytes];
+      return std::string(buffer, PutNumberValue(buffer, cell));
+    }
     case LabelCell:
       return Cp437ToUtf8(CellLabel(&cell));
     default:
@@ -131,14 +137,7 @@ void WriteCell(CsvWriter& writer, const CellRec& cell) {
   // A formula whose value is not a number (ERR, NA) is still a cell of the sheet.
   const bool notANumber = HoldsNotANumber(cell);
   char* p = PutNameAndKind(writer.Room(LineBytes), cell, notANumber ? NumberCell : cell.CellType);
-  if (notANumber) {
-    p = std::copy_n("nan", 3, p);
-  } else if (cell.CellType == NumberCell) {
-    auto result = std::to_chars(p, p + NumberTextBytes, cell.CellValue);
-    if (result.ec == std::errc()) p = result.ptr;
-  } else if (cell.CellType == IntegerCell) {
-    p = std::to_chars(p, p + NumberTextBytes, std::lround(cell.CellValue)).ptr;
-  }
+  p = notANumber ? std::copy_n("nan", 3, p) : PutNumberValue(p, cell);
   *p++ = '\n';
   writer.Advance(p);
 }

@@ -41,8 +41,7 @@ std::string PadLeft(const std::string& text, int width) {
 std::vector<GraphEntry> ListGraphs() {
   std::vector<GraphEntry> entries;
   for (int index = 0; index <= NamedGraphCount; ++index) {
-    const GraphDef* def = &CurrentGraph;
-    if (index > 0) def = NamedGraphTable[index].Definition;
+    const GraphDef* def = GraphEntryDefinition(index);
     GraphEntry entry;
     entry.Index = index;
     entry.Name = GraphEntryName(index);

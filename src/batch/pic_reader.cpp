@@ -4,27 +4,20 @@
 #include <array>
 #include <cstdio>
 
+#include "gfx/pic_writer.h"
+
 namespace {
 
-// The fixed start of every PIC file.
-constexpr std::array<uint8_t, 17> PicHeader = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x44,
-                                               0x00, 0x00, 0x00, 0x00, 0x0C, 0x7F, 0x09, 0x06};
 // Only the opening bytes mark a PIC file; the rest of the header may differ between the
 // programs that wrote them, and nothing drawn depends on it.
 constexpr std::size_t PicSignatureBytes = 2;
 
-// Record opcodes.
-constexpr uint8_t MoveOp = 0xA0;
-constexpr uint8_t DrawOp = 0xA2;
-constexpr uint8_t FixedOp = 0xA7;       // one operand byte, no drawing
-constexpr uint8_t TextOp = 0xA8;
-constexpr uint8_t SizeOp = 0xAC;
-constexpr uint8_t ColourOp = 0xB0;      // B0h to BFh: colour in the low nibble
+// Record opcodes beyond the drawing records of gfx/pic_writer.h.
+constexpr uint8_t FixedOp = 0xA7;         // one operand byte, no drawing
+constexpr uint8_t OtherPolygonOp = 0x30;  // the same operands as D0h
+// Colour records are B0h to BFh: the colour in the low nibble.
 constexpr uint8_t ColourOpMask = 0xF0;
 constexpr uint8_t ColourCodeMask = 0x0F;
-constexpr uint8_t PolygonOp = 0xD0;
-constexpr uint8_t OtherPolygonOp = 0x30;  // the same operands as D0h
-constexpr uint8_t EndOp = 0x60;
 // Bytes that may pad a file after its end record.
 constexpr uint8_t EndOfFilePad = 0x1A;
 constexpr uint8_t ZeroPad = 0x00;
@@ -158,18 +151,18 @@ bool ReadRecord(ReadState& s) {
     return false;
   }
   uint8_t op = ReadByte(s);
-  if ((op & ColourOpMask) == ColourOp) {
+  if ((op & ColourOpMask) == PicColourRecord) {
     EndPath(s);
     s.Colour = op & ColourCodeMask;
     return true;
   }
   switch (op) {
-    case MoveOp:
+    case PicMoveRecord:
       if (!HasBytes(s, PointBytes)) return CutShort(s, start);
       EndPath(s);
       s.Current = ReadPoint(s);
       return true;
-    case DrawOp:
+    case PicDrawRecord:
       if (!HasBytes(s, PointBytes)) return CutShort(s, start);
       DrawTo(s, ReadPoint(s));
       return true;
@@ -177,19 +170,19 @@ bool ReadRecord(ReadState& s) {
       if (!HasBytes(s, 1)) return CutShort(s, start);
       ReadByte(s);
       return true;
-    case SizeOp:
+    case PicSizeRecord:
       if (!HasBytes(s, SizeBytes)) return CutShort(s, start);
       s.CharWidth = ReadWord(s);
       s.CharHeight = ReadWord(s);
       return true;
-    case TextOp:
+    case PicTextRecord:
       EndPath(s);
       return ReadText(s, start);
-    case PolygonOp:
+    case PicPolygonRecord:
     case OtherPolygonOp:
       EndPath(s);
       return ReadPolygon(s, start);
-    case EndOp:
+    case PicEndRecord:
       EndPath(s);
       CheckPadding(s);
       return false;

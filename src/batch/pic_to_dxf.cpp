@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <set>
 
 #include "batch/pic_reader.h"
@@ -45,7 +46,6 @@ constexpr int JustifyBottom = 1;
 constexpr int JustifyMiddle = 2;
 constexpr int JustifyTop = 3;
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr int ClosedPolylineFlag = 1;
 
 // The handles dxflib gives the model and paper space blocks; their records carry the same.
@@ -210,7 +210,8 @@ void WriteText(DL_Dxf& dxf, DL_WriterA& dw, const PicOp& op) {
   double y = Mm(t.AnchorY);
   DL_TextData text(x, y, 0.0, x, y, 0.0, Mm(height), widthFactor, 0,
                    HorizontalJustification(t.Along), VerticalJustification(t.Up),
-                   DxfTextString(op.Text.Bytes), MonospaceStyle, t.Degrees * Pi / 180.0);
+                   DxfTextString(op.Text.Bytes), MonospaceStyle,
+                   t.Degrees * std::numbers::pi / 180.0);
   dxf.writeText(dw, text, OnLayer(TextLayer, PicColourToAci(op.Colour)));
 }
 

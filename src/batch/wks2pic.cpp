@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <iostream>
 #include <set>
 #include <thread>
@@ -20,7 +21,8 @@
 #include "batch/batch_run.h"
 #include "batch/cell_csv.h"
 #include "batch/graph_listing.h"
-#include "batch/pic_to_dxf_beside.h"
+#include "batch/pic_files.h"
+#include "batch/pic_to_dxf.h"
 #include "batch/pic_to_svg.h"
 #include "batch/png_snapshot.h"
 #include "gfx/pic_writer.h"
@@ -36,15 +38,16 @@
 namespace batch {
 
 const char* const Wks2PicVersion = "wks2pic 1.00 (PLOTGEN)";
+const std::string Wks2PicCommandName = "wks2pic";
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string CommandName = "wks2pic";
 const std::string MainGraphName = "MAIN";
 const std::string SvgExtension = ".svg";
 const std::string PngExtension = ".png";
+const std::string DxfExtension = ".dxf";
 // The emulated PC's heap size, as for the interactive program.
 const char* const HeapVariable = "PLOTGEN_HEAP";
 
@@ -58,7 +61,7 @@ struct Options {
   bool Cells = false;
   bool Svg = false;
   bool Dxf = false;
-  std::string Png;                  // --png: the adapter the pictures are drawn on
+  std::optional<PngAdapter> Png;    // --png: the adapter the pictures are drawn on
 };
 
 // What one run has to say, prefixed with the command and the worksheet's name.
@@ -67,7 +70,7 @@ class Reporter {
   Reporter(std::ostream& err, std::string worksheet)
       : err_(err), worksheet_(std::move(worksheet)) {}
   void Problem(const std::string& text) {
-    err_ << CommandName << ": " << worksheet_ << ": " << text << '\n';
+    err_ << Wks2PicCommandName << ": " << worksheet_ << ": " << text << '\n';
   }
   void GraphProblem(const std::string& graph, const std::string& text) {
     Problem("graph " + Cp437ToUtf8(graph) + ": " + text);
@@ -96,7 +99,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
   CLI::App app{
       "Writes the graphs of a WKS worksheet as PIC files: MAIN.PIC for the current "
       "graph and one file for each named graph.",
-      CommandName};
+      Wks2PicCommandName};
   app.add_option("worksheet", options.Worksheets,
                  "the WKS file; more than one, or a folder (its W?? files): each worksheet's "
                  "files go into a folder named after it")
@@ -110,14 +113,18 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
                                "write only this graph (repeatable; MAIN is the current graph)");
   auto* svg = app.add_flag("--svg", options.Svg, "also write an SVG picture of each PIC file");
   auto* dxf = app.add_flag("--dxf", options.Dxf, "also write a DXF drawing of each PIC file");
-  auto* png = app.add_option("--png", options.Png,
+  std::string pngName;
+  // The check finds the adapter for the name, so it is kept as found.
+  auto* png = app.add_option("--png", pngName,
                              "also write a PNG picture of each graph as this screen adapter shows "
                              "it: " + PngAdapterChoices())
-                  ->check([](const std::string& text) {
+                  ->check([&options](const std::string& text) {
                     PngAdapter adapter;
-                    return FindPngAdapter(text, adapter)
-                               ? std::string()
-                               : "unknown adapter " + text + "; choose " + PngAdapterChoices();
+                    if (!FindPngAdapter(text, adapter)) {
+                      return "unknown adapter " + text + "; choose " + PngAdapterChoices();
+                    }
+                    options.Png = adapter;
+                    return std::string();
                   });
   auto* list = app.add_flag("--list", options.List, "print the worksheet's graphs, write nothing");
   auto* cells =
@@ -135,7 +142,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
     out << Wks2PicVersion << '\n';
     return ExitAllWritten;
   } catch (const CLI::ParseError& e) {
-    err << CommandName << ": " << e.what() << "\nRun " << CommandName
+    err << Wks2PicCommandName << ": " << e.what() << "\nRun " << Wks2PicCommandName
         << " --help for the options.\n";
     return ExitUsage;
   }
@@ -231,7 +238,8 @@ std::vector<int> ChosenEntries(const Options& options, Reporter& report, bool& u
       }
     }
     if (!found) {
-      report.Problem("no graph named " + wanted + " (" + CommandName + " --list shows them)");
+      report.Problem("no graph named " + wanted + " (" + Wks2PicCommandName +
+                     " --list shows them)");
       unknownName = true;
     }
   }
@@ -262,41 +270,67 @@ OutputFile BesidePic(const OutputFile& pic, const std::string& picFileName,
                       Cp437ToUtf8(fs::path(picFileName).replace_extension(extension).string()))};
 }
 
-// Writes the SVG picture of a written PIC file beside it; false when that failed.
-bool WriteSvgOf(const OutputFile& pic, const OutputFile& svgFile, const std::string& graphName,
-                Reporter& report, std::ostream& out) {
-  std::ifstream in(pic.HostPath, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    report.GraphProblem(graphName, "cannot read back " + pic.Shown + " for its SVG picture");
-    return false;
-  }
-  PicRenderResult svg = RenderPicToSvg(bytes);
-  std::ofstream file(svgFile.HostPath, std::ios::binary | std::ios::trunc);
-  file << svg.Svg;
-  file.close();
-  if (!file) {
-    report.GraphProblem(graphName, "the SVG picture " + svgFile.Shown + " could not be written");
-    return false;
-  }
-  out << svgFile.Shown << '\n';
-  if (!svg.Problem.empty()) {
-    report.GraphProblem(graphName, "the PIC file cannot be read back whole: " + svg.Problem);
-    return false;
-  }
-  return true;
-}
-
 // True when path names the worksheet itself (a graph named like the worksheet's file).
 bool IsTheWorksheet(const fs::path& path, const std::string& worksheet) {
   std::error_code ec;
   return fs::equivalent(path, worksheet, ec);
 }
 
+// The PIC file just written, read back once for the pictures made from it.
+struct PicReadBack {
+  bool Read = false;           // false: the file could not be read back
+  std::vector<uint8_t> Bytes;  // the whole file
+  std::string Error;           // why it could not, as ReadPicFile says
+};
+
+// Says what became of a picture made from the PIC file (kind: "SVG picture", "DXF drawing"):
+// its path when it was written, and any damage of the PIC file; false unless it is whole.
+bool ReportPicture(const PicConversion& done, const OutputFile& file, const std::string& kind,
+                   const std::string& graphName, Reporter& report, std::ostream& out) {
+  if (!done.Written) {
+    report.GraphProblem(graphName, "the " + kind + " " + file.Shown + " could not be written");
+    return false;
+  }
+  out << file.Shown << '\n';
+  if (!done.Problem.empty()) {
+    report.GraphProblem(graphName, "the PIC file cannot be read back whole: " + done.Problem);
+    return false;
+  }
+  return true;
+}
+
+// Writes the SVG picture of a written PIC file beside it; false when that failed.
+bool WriteSvgOf(const PicReadBack& bytes, const OutputFile& pic, const OutputFile& svgFile,
+                const std::string& graphName, Reporter& report, std::ostream& out) {
+  if (!bytes.Read) {
+    report.GraphProblem(graphName, "cannot read back " + pic.Shown + " for its SVG picture");
+    return false;
+  }
+  return ReportPicture(WritePicAsSvg(bytes.Bytes, svgFile.HostPath.string()), svgFile,
+                       "SVG picture", graphName, report, out);
+}
+
+// Writes the DXF drawing of a written PIC file beside it; false when that failed. A drawing
+// that would replace the worksheet is not written.
+bool WriteDxfOf(const PicReadBack& bytes, const OutputFile& dxfFile, const std::string& worksheet,
+                const std::string& graphName, Reporter& report, std::ostream& out) {
+  if (IsTheWorksheet(dxfFile.HostPath, worksheet)) {
+    report.GraphProblem(graphName, "its drawing " + dxfFile.Shown +
+                                       " would replace the worksheet; not written");
+    return false;
+  }
+  if (!bytes.Read) {
+    report.GraphProblem(graphName,
+                        "cannot read back the PIC file for its DXF drawing (" + bytes.Error + ")");
+    return false;
+  }
+  return ReportPicture(WritePicAsDxf(bytes.Bytes, dxfFile.HostPath.string()), dxfFile,
+                       "DXF drawing", graphName, report, out);
+}
+
 // A graph without any range defines nothing to draw (many worksheets' current graph).
 bool DefinesAnyRange(int entry) {
-  const GraphDef* def = entry == 0 ? &CurrentGraph : NamedGraphTable[entry].Definition;
+  const GraphDef* def = GraphEntryDefinition(entry);
   if (def == nullptr) return false;
   for (const RangeRef& range : def->Ranges) {
     if (IsRangeDefined(range)) return true;
@@ -323,7 +357,7 @@ EntryResult WriteEntry(BatchHost& host, int entry, const Options& options,
   }
   if (IsTheWorksheet(pic.HostPath, options.Worksheet) ||
       (options.Svg && IsTheWorksheet(svg.HostPath, options.Worksheet)) ||
-      (!options.Png.empty() && IsTheWorksheet(png.HostPath, options.Worksheet))) {
+      (options.Png && IsTheWorksheet(png.HostPath, options.Worksheet))) {
     report.GraphProblem(name, "its file " + shown + " would replace the worksheet; not written");
     return EntryResult::Failed;
   }
@@ -345,13 +379,15 @@ EntryResult WriteEntry(BatchHost& host, int entry, const Options& options,
     return EntryResult::Failed;
   }
   out << shown << '\n';
-  if (!options.Png.empty()) pngFile = png;
-  bool written = !options.Svg || WriteSvgOf(pic, svg, name, report, out);
+  if (options.Png) pngFile = png;
+  PicReadBack bytes;
+  if (options.Svg || options.Dxf) {
+    bytes.Read = ReadPicFile(pic.HostPath.string(), bytes.Bytes, bytes.Error);
+  }
+  bool written = !options.Svg || WriteSvgOf(bytes, pic, svg, name, report, out);
   if (options.Dxf) {
-    DxfBesidePic dxf = WriteDxfBesidePic(pic.HostPath, fileName, displayFolder, options.Worksheet);
-    if (!dxf.Shown.empty()) out << dxf.Shown << '\n';
-    if (!dxf.Problem.empty()) report.GraphProblem(name, dxf.Problem);
-    written = written && dxf.Problem.empty();
+    OutputFile dxf = BesidePic(pic, fileName, displayFolder, DxfExtension);
+    written = WriteDxfOf(bytes, dxf, options.Worksheet, name, report, out) && written;
   }
   return written ? EntryResult::Written : EntryResult::Failed;
 }
@@ -381,24 +417,31 @@ void ReportSharedFileNames(const std::vector<int>& entries, Reporter& report) {
   }
 }
 
+// A PNG picture to draw once all PIC files are written: its graph entry and its file.
+struct PngToDraw {
+  int Entry = 0;
+  OutputFile File;
+};
+
 // Draws the graphs whose PIC files were written on the --png adapter, after all PIC files,
 // on a PC of its own; false when a picture was not written.
 bool WritePngFiles(const Options& options, const std::string& folder, uint32_t heapBytes,
-                   std::vector<PngPicture>& pictures, const std::vector<OutputFile>& files,
-                   Reporter& report, std::ostream& out) {
-  PngAdapter adapter;
-  FindPngAdapter(options.Png, adapter);
+                   const std::vector<PngToDraw>& toDraw, Reporter& report, std::ostream& out) {
+  std::vector<PngPicture> pictures;
   std::vector<std::string> names;
-  for (const PngPicture& picture : pictures) names.push_back(GraphEntryName(picture.Entry));
+  for (const PngToDraw& png : toDraw) {
+    pictures.push_back({png.Entry, png.File.HostPath.string(), ""});
+    names.push_back(GraphEntryName(png.Entry));
+  }
   PngWorksheet worksheet{folder, DosPathFor(options.Worksheet),
                          fs::path(options.Worksheet).filename().string(), heapBytes};
-  DrawPngPictures(adapter, worksheet, pictures);
+  DrawPngPictures(*options.Png, worksheet, pictures);
   bool allWritten = true;
   for (size_t i = 0; i < pictures.size(); ++i) {
     if (pictures[i].Problem.empty()) {
-      out << files[i].Shown << '\n';
+      out << toDraw[i].File.Shown << '\n';
     } else {
-      report.GraphProblem(names[i], "the PNG picture " + files[i].Shown +
+      report.GraphProblem(names[i], "the PNG picture " + toDraw[i].File.Shown +
                                         " could not be written: " + pictures[i].Problem);
       allWritten = false;
     }
@@ -440,20 +483,15 @@ int ConvertOneWorksheet(const Options& options, const host::EmulatorSettings& se
   std::vector<int> entries = ChosenEntries(options, report, unknownName);
   ReportSharedFileNames(entries, report);
   bool allWritten = !unknownName;
-  std::vector<PngPicture> pictures;
-  std::vector<OutputFile> pictureFiles;
+  std::vector<PngToDraw> pngs;
   for (int entry : entries) {
     OutputFile pngFile;
     EntryResult result = WriteEntry(host, entry, options, displayFolder, report, out, pngFile);
     Count(result, tally);
     if (result == EntryResult::Refused || result == EntryResult::Failed) allWritten = false;
-    if (!pngFile.Shown.empty()) {
-      pictures.push_back({entry, pngFile.HostPath.string(), ""});
-      pictureFiles.push_back(pngFile);
-    }
+    if (!pngFile.Shown.empty()) pngs.push_back({entry, pngFile});
   }
-  if (!options.Png.empty() && !WritePngFiles(options, folder, settings.HeapBytes, pictures,
-                                             pictureFiles, report, out)) {
+  if (options.Png && !WritePngFiles(options, folder, settings.HeapBytes, pngs, report, out)) {
     allWritten = false;
   }
   // A damaged sheet still gives its graphs, drawn from what was read, as the interactive
@@ -470,7 +508,7 @@ bool IsManyWorksheets(const Options& options) {
 int ConvertManyWorksheets(const Options& options, const host::EmulatorSettings& settings,
                           std::ostream& out, std::ostream& err) {
   if (options.List || options.Cells) {
-    err << CommandName << ": --list and --cells take one worksheet\n";
+    err << Wks2PicCommandName << ": --list and --cells take one worksheet\n";
     return ExitUsage;
   }
   ArchiveOptions archive;
@@ -499,7 +537,7 @@ int RunWks2Pic(const std::vector<std::string>& args, std::ostream& out, std::ost
   host::EmulatorSettings settings;
   std::string message;
   if (!host::ReadEmulatorSettings(nullptr, std::getenv(HeapVariable), settings, message)) {
-    err << CommandName << ": " << message << '\n';
+    err << Wks2PicCommandName << ": " << message << '\n';
     return ExitUsage;
   }
   if (IsManyWorksheets(options)) return ConvertManyWorksheets(options, settings, out, err);

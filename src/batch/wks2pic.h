@@ -14,6 +14,8 @@ constexpr int ExitWorksheetFailed = 2;  // the worksheet could not be read, or i
 constexpr int ExitUsage = 64;           // the command line was not understood
 
 extern const char* const Wks2PicVersion;
+// The name the command gives itself in its messages and help.
+extern const std::string Wks2PicCommandName;
 
 // Runs the command with args (without the program name), writing what it prints to out and
 // its messages to err. Returns the exit code.

@@ -22,8 +22,6 @@ constexpr int CreatingLineColumn = 1;
 constexpr int CreatingLineWidth = 78;
 constexpr char ReplacementChar = '_';
 
-constexpr uint8_t PicHeader[] = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x44,
-                                 0x00, 0x00, 0x00, 0x00, 0x0C, 0x7F, 0x09, 0x06};
 constexpr uint8_t PicAfterHeader[] = {0xA7, 0x01};
 
 // Bytes that would make a graph name reach another folder or drive, or mean a wildcard.
@@ -132,7 +130,7 @@ bool StartPicFile(const std::string& name) {
   }
   WriteAt(PadText("Creating " + PicWriter.TargetPath, CreatingLineWidth), CreatingLineColumn,
           PromptRow);
-  PicWriteBytes(PicHeader, sizeof PicHeader);
+  PicWriteBytes(PicHeader.data(), PicHeader.size());
   CheckPicIO();
   PicWriteBytes(PicAfterHeader, sizeof PicAfterHeader);
   PicWriteByte(PicColourRecord);

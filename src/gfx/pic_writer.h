@@ -17,6 +17,11 @@ constexpr uint8_t PicEndRecord = 0x60;
 constexpr uint8_t PicTextHorizontal = 0x05;  // direction 0, anchor 5
 constexpr uint8_t PicTextRotated = 0x17;     // direction 1 (a quarter turn left), anchor 7
 
+// The fixed start of every PIC file, as the writer puts it and the readers expect it.
+inline constexpr std::array<uint8_t, 17> PicHeader = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                                      0x08, 0x00, 0x44, 0x00, 0x00, 0x00,
+                                                      0x00, 0x0C, 0x7F, 0x09, 0x06};
+
 constexpr std::size_t PicBufferBytes = 1024;
 
 // The one PIC file being written.

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::size_t MaxEntryLength = 12;
-constexpr uint8_t SearchAttributes = 0x13;  // read-only, hidden, directory
 constexpr uint8_t DirectoryOnlyAttribute = 0x10;
 
 // The list box: 4 entries of 15 columns a row, up to 12 rows.
@@ -77,7 +76,7 @@ std::array<std::string, MaxPickerNames + 1> NameTable;
 void ScanDirectory(const std::string& pattern, int& count, bool directoriesOnly) {
   IOError = false;
   const pc::DiskTransferArea& dta = pc::DosGetDta();
-  bool found = pc::DosFindFirst(pattern, SearchAttributes);
+  bool found = pc::DosFindFirst(pattern, PickerSearchAttributes);
   while (found && count < MaxPickerNames) {
     std::string name = dta.Name;
     if (!directoriesOnly || dta.Attribute == DirectoryOnlyAttribute) {

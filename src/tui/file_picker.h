@@ -2,9 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 constexpr int MaxPickerNames = 250;
+// The attributes the directory scan searches with: read-only, hidden, directory.
+constexpr uint8_t PickerSearchAttributes = 0x13;
 
 // Entries 1..250 (0 unused): 8.3 names, directories with a trailing "\", in byte order.
 extern std::array<std::string, MaxPickerNames + 1> NameTable;

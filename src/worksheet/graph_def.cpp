@@ -85,6 +85,12 @@ std::string GraphEntryName(int entry) {
   return NamedGraphTable[entry].Name;
 }
 
+const GraphDef* GraphEntryDefinition(int entry) {
+  if (entry == 0) return &CurrentGraph;
+  if (entry < 1 || entry > NamedGraphCount) return nullptr;
+  return NamedGraphTable[entry].Definition;
+}
+
 void SetDefaultGraph(GraphDef& g) {
   g = GraphDef{};
   std::memset(g.Settings, 0, sizeof g.Settings);

@@ -87,6 +87,9 @@ std::string GraphTypeName(uint8_t type);
 // The name a graph table entry is known by: "MAIN" for 0, the named graph's name for
 // 1..NamedGraphCount, empty for any other entry.
 std::string GraphEntryName(int entry);
+// The definition of a graph table entry: &CurrentGraph for 0, the named graph's (nullptr
+// while it has none) for 1..NamedGraphCount, nullptr for any other entry.
+const GraphDef* GraphEntryDefinition(int entry);
 
 // Clears g to zero bytes and gives it the default definition.
 void SetDefaultGraph(GraphDef& g);

@@ -156,4 +156,19 @@ TEST(GraphDefTest, ScaleLimitsAreConvertedAndOtherSettingsKeptAsTheyStand) {
   EXPECT_EQ(GraphByte(CurrentGraph, YFormat), 0x22);
 }
 
+TEST(GraphDefTest, EntryDefinitionIsCheckedAgainstTheTable) {
+  ResetGraphTable();
+  GraphDef named;
+  NamedGraphCount = 2;
+  NamedGraphTable[1].Definition = &named;
+  EXPECT_EQ(GraphEntryDefinition(0), &CurrentGraph);
+  EXPECT_EQ(GraphEntryDefinition(1), &named);
+  EXPECT_EQ(GraphEntryDefinition(2), nullptr);  // a named graph without its definition
+  for (int outside : {-1, 3, MaxNamedGraphs + 1}) {
+    SCOPED_TRACE(outside);
+    EXPECT_EQ(GraphEntryDefinition(outside), nullptr);
+  }
+  ResetGraphTable();
+}
+
 }  // namespace
