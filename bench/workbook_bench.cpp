@@ -7,8 +7,8 @@
 #include "batch/batch_host.h"
 #include "batch/batch_run.h"
 #include "bench_sheet.h"
-#include "export/workbook_writer.h"
 #include "support/test_paths.h"
+#include "workbook/workbook_writer.h"
 #include "worksheet/graph_def.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "export/formula_translator.h"
 #include "support/formula_checks.h"
+#include "workbook/formula_translator.h"
 
 namespace {
 

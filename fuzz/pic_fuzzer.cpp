@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "export/pic_to_dxf.h"
-#include "export/pic_to_svg.h"
 #include "fuzz_folder.h"
+#include "pictures/pic_to_dxf.h"
+#include "pictures/pic_to_svg.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "export/workbook_writer.h"
 #include "fuzz_folder.h"
 #include "support/worksheet_replay.h"
+#include "workbook/workbook_writer.h"
 
 namespace {
 

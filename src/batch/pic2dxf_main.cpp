@@ -1,6 +1,6 @@
 // Any PIC file as a DXF drawing: pic2dxf FILE.PIC [OUT.DXF].
 #include "batch/pic_command.h"
-#include "export/pic_to_dxf.h"
+#include "pictures/pic_to_dxf.h"
 
 int main(int argc, char** argv) {
   const PicCommand command = {"pic2dxf",

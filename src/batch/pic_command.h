@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "export/pic_files.h"
+#include "pictures/pic_files.h"
 
 // Exit codes a script can test.
 constexpr int PicConverted = 0;

@@ -5,11 +5,11 @@
 
 #include "batch/batch_host.h"
 #include "batch/batch_run.h"
-#include "export/picture_png.h"
 #include "gfx/device.h"
 #include "pc/bios.h"
 #include "pc/display.h"
 #include "pc/ports.h"
+#include "pictures/picture_png.h"
 #include "state/settings.h"
 
 namespace batch {

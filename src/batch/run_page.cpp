@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "export/markup_text.h"
-#include "export/pic_files.h"
+#include "pictures/markup_text.h"
+#include "pictures/pic_files.h"
 
 namespace batch {
 

@@ -11,7 +11,7 @@
 #include "batch/graph_listing.h"
 #include "batch/reporter.h"
 #include "batch/worksheet_loading.h"
-#include "export/workbook_writer.h"
+#include "workbook/workbook_writer.h"
 #include "worksheet/graph_def.h"
 
 namespace batch {

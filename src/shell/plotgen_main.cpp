@@ -9,13 +9,13 @@
 #include <system_error>
 #include <vector>
 
-#include "export/picture_png.h"
 #include "host/graphics_form.h"
 #include "host/snapshot_host.h"
 #include "host/terminal_host.h"
 #include "host/terminal_signals.h"
 #include "pc/emulator_settings.h"
 #include "pc/machine.h"
+#include "pictures/picture_png.h"
 #include "shell/start_up.h"
 
 extern char** environ;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "batch/wks2pic.h"
-#include "export/pic_reader.h"
-#include "export/pic_text_layout.h"
+#include "pictures/pic_reader.h"
+#include "pictures/pic_text_layout.h"
 #include "support/dxf_capture.h"
 #include "support/test_paths.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "export/pic_reader.h"
+#include "pictures/pic_reader.h"
 
 // A line as the file holds it: a move record followed by a draw record.
 struct PicLine {

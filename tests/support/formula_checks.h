@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "export/formula_translator.h"
+#include "workbook/formula_translator.h"
 
 // Empty when the translation is sound: a reason when not translated; otherwise a text
 // within today's limits, with its quotes and parentheses balanced, no control characters,

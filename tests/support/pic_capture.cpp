@@ -12,9 +12,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "export/pic_reader.h"
 #include "gfx/pic_writer.h"
 #include "pc/dos.h"
+#include "pictures/pic_reader.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -63,12 +63,13 @@ std::vector<std::string> RunReader(const std::string& script, const std::string&
 }  // namespace
 
 std::vector<std::string> ReadWorkbookFacts(const std::string& path, std::string& error) {
-  return RunReader("tests/export/read_workbook.py", path, "", error);
+  return RunReader("tests/workbook/read_workbook.py", path, "", error);
 }
 
 std::vector<std::string> ReadSheetValues(const std::string& path, bool withFormulas,
                                          std::string& error) {
-  return RunReader("tests/export/recalc_values.py", path, withFormulas ? "--formulas" : "", error);
+  return RunReader("tests/workbook/recalc_values.py", path, withFormulas ? "--formulas" : "",
+                   error);
 }
 
 std::string ConvertWithLibreOfficeRecalculating(const std::string& path,

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "export/workbook_writer.h"
 #include "support/wks_builder.h"
+#include "workbook/workbook_writer.h"
 
 // Loads sheet in a clean machine and writes its workbook to path, the first sheet named
 // sheetName.
 WorkbookReport WriteWorkbookForTest(const WksBuilder& sheet, const std::string& path,
                                     const std::string& sheetName = "TEST");
 
-// What another reader finds in a workbook: one line per fact (tests/export/read_workbook.py),
+// What another reader finds in a workbook: one line per fact (tests/workbook/read_workbook.py),
 // or empty with the reason in error when it cannot be run.
 std::vector<std::string> ReadWorkbookFacts(const std::string& path, std::string& error);
 
-// The values of the first sheet, one cell a line, "B2 n 4.5" (tests/export/recalc_values.py);
+// The values of the first sheet, one cell a line, "B2 n 4.5" (tests/workbook/recalc_values.py);
 // withFormulas adds "B2 f =A1*2" and "B2 comment TEXT" lines.
 std::vector<std::string> ReadSheetValues(const std::string& path, bool withFormulas,
                                          std::string& error);

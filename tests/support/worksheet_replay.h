@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "export/workbook_writer.h"
 #include "pc/machine.h"
+#include "workbook/workbook_writer.h"
 
 // Powers on a clean PC (on host, or a null host) whose current directory is the Linux
 // directory given, resets the program (ResetProgram), records HeapMark and StartFreeMemory

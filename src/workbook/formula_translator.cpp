@@ -1,0 +1,676 @@
+// A FORMULA record's code (reverse Polish bytes) as the formula text of today's spreadsheets.
+//
+// The code is read into an expression tree (one node per operand, operator and function,
+// bounded reads of the record's bytes), then written with today's precedence: parentheses
+// go wherever today's spreadsheets would group the written text otherwise, so a tree the
+// worksheet built with its own precedence (a sign binding looser than ^) keeps its meaning.
+// The worksheet's value rules are written out where today's differ: a label cell counts
+// as 0 in arithmetic (N()), and a truth value is the number 1 or 0 (IF(truth,1,0)).
+#include "workbook/formula_translator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "util/cp437.h"
+#include "workbook/formula_functions.h"
+
+namespace {
+
+using namespace formula_binding;
+
+constexpr int SheetColumns = 256;
+// Far deeper than the 2048 bytes of code the format allows can build with any sense; it
+// bounds the writer's recursion on hostile code.
+constexpr int MaxTreeDepth = 1024;
+constexpr const char* TooLong = "the formula would be longer than today's 8,192 characters";
+// No text of that many bytes can be 8,192 characters of UTF-8.
+constexpr std::size_t TooLongBytes = 4 * MaxFormulaText;
+
+// Control and operand opcodes of the code.
+constexpr uint8_t ConstantOp = 0x00;
+constexpr uint8_t CellOp = 0x01;
+constexpr uint8_t RangeOp = 0x02;
+constexpr uint8_t ReturnOp = 0x03;
+constexpr uint8_t ParenthesesOp = 0x04;
+constexpr uint8_t IntegerOp = 0x05;
+constexpr uint8_t TextOp = 0x06;
+constexpr uint8_t UnaryPlusOp = 0x17;
+
+// Reference words: bit 15 marks an offset from the formula's own cell, bits 13-0 hold it
+// as a 14-bit two's complement number.
+constexpr uint16_t RelativeFlag = 0x8000;
+constexpr uint16_t OffsetBits = 0x3FFF;
+constexpr uint16_t OffsetSign = 0x2000;
+constexpr int OffsetRange = 0x4000;
+constexpr uint16_t IndexBits = 0x7FFF;
+
+enum class OperatorKind { Sign, Arithmetic, Comparison, Join, Logic };
+
+struct FormulaOperator {
+  uint8_t Opcode;
+  int Operands;
+  OperatorKind Kind;
+  const char* Text;  // the operator, or the function of today for Logic
+  int Binding;
+};
+
+constexpr FormulaOperator Operators[] = {
+    {0x08, 1, OperatorKind::Sign, "-", Sign},
+    {0x09, 2, OperatorKind::Arithmetic, "+", Additive},
+    {0x0A, 2, OperatorKind::Arithmetic, "-", Additive},
+    {0x0B, 2, OperatorKind::Arithmetic, "*", Multiplicative},
+    {0x0C, 2, OperatorKind::Arithmetic, "/", Multiplicative},
+    {0x0D, 2, OperatorKind::Arithmetic, "^", Power},
+    {0x0E, 2, OperatorKind::Comparison, "=", Comparison},
+    {0x0F, 2, OperatorKind::Comparison, "<>", Comparison},
+    {0x10, 2, OperatorKind::Comparison, "<=", Comparison},
+    {0x11, 2, OperatorKind::Comparison, ">=", Comparison},
+    {0x12, 2, OperatorKind::Comparison, "<", Comparison},
+    {0x13, 2, OperatorKind::Comparison, ">", Comparison},
+    {0x14, 2, OperatorKind::Logic, "AND", Atom},
+    {0x15, 2, OperatorKind::Logic, "OR", Atom},
+    {0x16, 1, OperatorKind::Logic, "NOT", Atom},
+    {0x18, 2, OperatorKind::Join, "&", formula_binding::Join},
+};
+
+const FormulaOperator* FindOperator(uint8_t opcode) {
+  for (const FormulaOperator& op : Operators) {
+    if (op.Opcode == opcode) return &op;
+  }
+  return nullptr;
+}
+
+struct Corner {
+  int Column = 0;
+  int Row = 0;
+  bool AbsoluteColumn = false;
+  bool AbsoluteRow = false;
+};
+
+enum class NodeKind { Number, Text, Cell, Range, Operator, Function, Parentheses };
+
+struct Node {
+  NodeKind Kind = NodeKind::Number;
+  double Number = 0;
+  std::string Text;    // Text: UTF-8
+  Corner First, Last;  // Cell (First) and Range
+  const FormulaOperator* Operator = nullptr;
+  const FormulaFunction* Function = nullptr;
+  std::vector<int> Operands;  // nodes, in the order of the text
+  int Depth = 1;
+  bool Volatile = false;  // @RAND or @TODAY below
+};
+
+// How a part is to be written where it stands.
+constexpr int TextAsZero = 1;     // a label cell counts as 0 (arithmetic, conditions)
+constexpr int TruthAsNumber = 2;  // a truth value must be the number 1 or 0
+constexpr int RangeAllowed = 4;   // a range may stand here
+
+struct Piece {
+  std::string Text;
+  int Binding = Atom;
+};
+
+// The code read into nodes: every read of the record's bytes goes through Take.
+class Reader {
+ public:
+  explicit Reader(const FormulaInput& input) : in_(input) {}
+
+  // The root node, or -1 with problem set.
+  int Read(std::vector<FormulaReference>& references) {
+    while (problem.empty()) {
+      const uint8_t* op = Take(1);
+      if (op == nullptr) return Fail("the formula code ends before its return opcode");
+      if (*op == ReturnOp) break;
+      Step(*op, references);
+    }
+    if (!problem.empty()) return -1;
+    if (stack_.size() != 1) return Fail("the formula code leaves no single value");
+    return stack_.back();
+  }
+
+  std::vector<Node> nodes;
+  std::string problem;
+
+ private:
+  int Fail(const std::string& why) {
+    if (problem.empty()) problem = why;
+    return -1;
+  }
+
+  const uint8_t* Take(std::size_t n) {
+    if (in_.Code == nullptr || n > in_.Size - pos_) return nullptr;
+    const uint8_t* p = in_.Code + pos_;
+    pos_ += n;
+    return p;
+  }
+
+  static uint16_t WordAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+  void Step(uint8_t op, std::vector<FormulaReference>& references) {
+    switch (op) {
+      case ConstantOp: return ReadConstant();
+      case IntegerOp: return ReadInteger();
+      case TextOp: return ReadText();
+      case CellOp: return ReadReference(false, references);
+      case RangeOp: return ReadReference(true, references);
+      case ParenthesesOp: return Wrap(NodeKind::Parentheses);
+      case UnaryPlusOp:
+        if (stack_.empty()) Fail("the formula code is damaged (a sign without its operand)");
+        return;
+      default: break;
+    }
+    if (const FormulaOperator* o = FindOperator(op)) return Combine(o, nullptr, o->Operands);
+    const FormulaFunction* f = FindFormulaFunction(op);
+    if (f == nullptr) {
+      static const char* const Hex = "0123456789ABCDEF";
+      Fail(std::string("the formula code holds an unknown opcode ") + Hex[op >> 4] + Hex[op & 15] +
+           "h");
+      return;
+    }
+    int count = f->Arguments;
+    if (count == ListArguments) {
+      const uint8_t* n = Take(1);
+      if (n == nullptr) {
+        Fail("the formula code ends inside " + std::string(f->Name));
+        return;
+      }
+      count = *n;
+      if (count < static_cast<int>(std::strlen(f->Kinds))) {
+        Fail(std::string(f->Name) + " is given too few arguments");
+        return;
+      }
+    }
+    Combine(nullptr, f, count);
+  }
+
+  void Push(Node node) {
+    stack_.push_back(static_cast<int>(nodes.size()));
+    nodes.push_back(std::move(node));
+  }
+
+  void ReadConstant() {
+    const uint8_t* p = Take(8);
+    if (p == nullptr) {
+      Fail("the formula code ends inside a number");
+      return;
+    }
+    Node n;
+    std::memcpy(&n.Number, p, sizeof n.Number);
+    if (!std::isfinite(n.Number)) {
+      Fail("the formula holds a constant that is not a finite number");
+      return;
+    }
+    Push(std::move(n));
+  }
+
+  void ReadInteger() {
+    const uint8_t* p = Take(2);
+    if (p == nullptr) {
+      Fail("the formula code ends inside a number");
+      return;
+    }
+    Node n;
+    n.Number = static_cast<int16_t>(WordAt(p));
+    Push(std::move(n));
+  }
+
+  void ReadText() {
+    std::string bytes;
+    for (;;) {
+      const uint8_t* p = Take(1);
+      if (p == nullptr) {
+        Fail("the formula code ends inside a text");
+        return;
+      }
+      if (*p == 0) break;
+      bytes.push_back(static_cast<char>(*p));
+    }
+    if (bytes.size() > MaxTextConstant) {
+      Fail("a text of the formula is longer than today's 255 characters");
+      return;
+    }
+    Node n;
+    n.Kind = NodeKind::Text;
+    n.Text = Cp437ToUtf8(bytes);
+    Push(std::move(n));
+  }
+
+  // A column or row word: its absolute index, or the offset added to the formula's own
+  // coordinate and wrapped around the sheet, as copying a formula past an edge does.
+  bool Coordinate(uint16_t word, int own, int count, int& value, bool& absolute) {
+    absolute = (word & RelativeFlag) == 0;
+    if (absolute) {
+      value = word & IndexBits;
+      return value < count;
+    }
+    int offset = word & OffsetBits;
+    if (offset & OffsetSign) offset -= OffsetRange;
+    value = ((own + offset) % count + count) % count;
+    return true;
+  }
+
+  bool ReadCorner(Corner& c) {
+    const uint8_t* p = Take(4);
+    if (p == nullptr) {
+      Fail("the formula code ends inside a reference");
+      return false;
+    }
+    int rows = in_.SheetRows > 0 ? in_.SheetRows : 1;
+    if (!Coordinate(WordAt(p), in_.Column, SheetColumns, c.Column, c.AbsoluteColumn) ||
+        !Coordinate(WordAt(p + 2), in_.Row, rows, c.Row, c.AbsoluteRow)) {
+      Fail("the formula refers to a cell outside the sheet");
+      return false;
+    }
+    return true;
+  }
+
+  void ReadReference(bool range, std::vector<FormulaReference>& references) {
+    Node n;
+    n.Kind = range ? NodeKind::Range : NodeKind::Cell;
+    if (!ReadCorner(n.First)) return;
+    n.Last = n.First;
+    if (range && !ReadCorner(n.Last)) return;
+    if (n.First.Column > n.Last.Column) {
+      std::swap(n.First.Column, n.Last.Column);
+      std::swap(n.First.AbsoluteColumn, n.Last.AbsoluteColumn);
+    }
+    if (n.First.Row > n.Last.Row) {
+      std::swap(n.First.Row, n.Last.Row);
+      std::swap(n.First.AbsoluteRow, n.Last.AbsoluteRow);
+    }
+    references.push_back({n.First.Column, n.First.Row, n.Last.Column, n.Last.Row});
+    Push(std::move(n));
+  }
+
+  void Wrap(NodeKind kind) {
+    if (stack_.empty()) {
+      Fail("the formula code is damaged (parentheses around nothing)");
+      return;
+    }
+    Node n;
+    n.Kind = kind;
+    n.Operands = {stack_.back()};
+    stack_.pop_back();
+    Finish(std::move(n));
+  }
+
+  void Combine(const FormulaOperator* o, const FormulaFunction* f, int count) {
+    if (static_cast<int>(stack_.size()) < count) {
+      Fail("the formula code is damaged (an operator without its operands)");
+      return;
+    }
+    Node n;
+    n.Kind = o != nullptr ? NodeKind::Operator : NodeKind::Function;
+    n.Operator = o;
+    n.Function = f;
+    n.Operands.assign(stack_.end() - count, stack_.end());
+    stack_.resize(stack_.size() - count);
+    n.Volatile = f != nullptr && f->Volatile;
+    Finish(std::move(n));
+  }
+
+  void Finish(Node n) {
+    for (int child : n.Operands) {
+      n.Depth = std::max(n.Depth, nodes[child].Depth + 1);
+      n.Volatile = n.Volatile || nodes[child].Volatile;
+    }
+    if (n.Depth > MaxTreeDepth) {
+      Fail("the formula is nested too deeply");
+      return;
+    }
+    Push(std::move(n));
+  }
+
+  const FormulaInput& in_;
+  std::size_t pos_ = 0;
+  std::vector<int> stack_;
+};
+
+// The shortest text that reads back as the same double: plain digits for everyday sizes,
+// an exponent for the very large and the very small.
+std::string NumberText(double value) {
+  char buf[400];
+  double size = std::fabs(value);
+  bool plain = size == 0 || (size >= 1e-5 && size < 1e15);
+  auto result = std::to_chars(buf, buf + sizeof buf, value,
+                              plain ? std::chars_format::fixed : std::chars_format::scientific);
+  std::string text(buf, result.ptr);
+  for (char& ch : text) {
+    if (ch == 'e') ch = 'E';
+  }
+  return text;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+// The glyphs of bytes 1 to 255, in their order: position n holds byte n.
+const std::string& GlyphConstant() {
+  static const std::string glyphs = [] {
+    std::string bytes;
+    for (int b = 1; b <= 255; ++b) bytes.push_back(static_cast<char>(b));
+    return Quoted(Cp437ToUtf8(bytes));
+  }();
+  return glyphs;
+}
+
+std::string InParentheses(const Piece& p, int binding) {
+  return p.Binding < binding ? "(" + p.Text + ")" : p.Text;
+}
+
+// The tree written as today's formula text.
+class Writer {
+ public:
+  Writer(const FormulaInput& input, const std::vector<Node>& nodes) : in_(input), nodes_(nodes) {}
+
+  Piece Write(int index, int context) {
+    if (!problem.empty()) return {};
+    Piece p = WriteNode(nodes_[index], context);
+    // Patterns that repeat an argument could otherwise double the text at every level.
+    if (p.Text.size() > TooLongBytes) return Fail(TooLong);
+    return p;
+  }
+
+  std::string problem;
+
+ private:
+  Piece WriteNode(const Node& n, int context) {
+    switch (n.Kind) {
+      case NodeKind::Number: return {NumberText(n.Number), n.Number < 0 ? Sign : Atom};
+      case NodeKind::Text: return {Quoted(n.Text), Atom};
+      case NodeKind::Cell: return WriteCell(n, context);
+      case NodeKind::Range:
+        if (!(context & RangeAllowed))
+          return Fail("the formula uses a range where a value is expected");
+        return {Name(n.First) + ":" + Name(n.Last), Atom};
+      case NodeKind::Parentheses: return WriteParentheses(n, context);
+      case NodeKind::Operator: return WriteOperator(n, context);
+      case NodeKind::Function: return WriteFunction(n, context);
+    }
+    return {};
+  }
+
+  Piece Fail(const std::string& why) {
+    if (problem.empty()) problem = why;
+    return {};
+  }
+
+  static std::string Name(const Corner& c) {
+    return CellName(c.Column, c.Row, c.AbsoluteColumn, c.AbsoluteRow);
+  }
+
+  // (a=b) as a number is IF((a=b),1,0), the parentheses as typed.
+  Piece WriteParentheses(const Node& n, int context) {
+    bool truth = (context & TruthAsNumber) && Gives(n.Operands[0]) == FormulaValue::Truth;
+    Piece inner = Write(n.Operands[0], truth ? context & ~TruthAsNumber : context);
+    Piece p{"(" + inner.Text + ")", Atom};
+    return truth ? AsNumber(p) : p;
+  }
+
+  bool HoldsText(const Node& n) const {
+    return n.Kind == NodeKind::Cell && in_.HoldsText && in_.HoldsText(n.First.Column, n.First.Row);
+  }
+
+  Piece WriteCell(const Node& n, int context) {
+    if ((context & TextAsZero) && HoldsText(n)) return {"N(" + Name(n.First) + ")", Atom};
+    return {Name(n.First), Atom};
+  }
+
+  // What a part gives as far as the code tells: Text for texts and text functions, Truth
+  // for comparisons and logic, Number otherwise; Branch is resolved through its branches.
+  FormulaValue Gives(int index) const {
+    const Node& n = nodes_[index];
+    switch (n.Kind) {
+      case NodeKind::Text: return FormulaValue::Text;
+      case NodeKind::Parentheses: return Gives(n.Operands[0]);
+      case NodeKind::Operator:
+        if (n.Operator->Kind == OperatorKind::Join) return FormulaValue::Text;
+        if (n.Operator->Kind == OperatorKind::Comparison ||
+            n.Operator->Kind == OperatorKind::Logic) {
+          return FormulaValue::Truth;
+        }
+        return FormulaValue::Number;
+      case NodeKind::Function: {
+        if (n.Function->Gives != FormulaValue::Branch) return n.Function->Gives;
+        bool text = false;
+        for (std::size_t k = 0; k < n.Operands.size(); ++k) {
+          if (BranchArgument(*n.Function, k) && Gives(n.Operands[k]) == FormulaValue::Text)
+            text = true;
+        }
+        return text ? FormulaValue::Text : FormulaValue::Number;
+      }
+      default: return FormulaValue::Number;
+    }
+  }
+
+  static char KindOf(const FormulaFunction& f, std::size_t k) {
+    std::size_t letters = std::strlen(f.Kinds);
+    return letters == 0 ? 'v' : f.Kinds[std::min(k, letters - 1)];
+  }
+
+  static bool BranchArgument(const FormulaFunction& f, std::size_t k) {
+    return KindOf(f, k) == 'b';
+  }
+
+  static int ContextOf(char kind, int parent) {
+    switch (kind) {
+      case 'n':
+      case 'c': return TextAsZero;
+      case 'r':
+      case 'i': return RangeAllowed;
+      case 'b': return parent & ~RangeAllowed;
+      default: return 0;
+    }
+  }
+
+  // IF rather than --(): one program of today keeps a truth format through a sign and
+  // saves the cell as TRUE or FALSE.
+  static Piece AsNumber(const Piece& truth) { return {"IF(" + truth.Text + ",1,0)", Atom}; }
+
+  Piece Truth(Piece p, int context) { return (context & TruthAsNumber) ? AsNumber(p) : p; }
+
+  // Texts compare as texts when either side is a text by the code, or both sides are
+  // cells holding texts; otherwise the comparison is of numbers, labels counting as 0.
+  int ComparisonContext(int a, int b) const {
+    FormulaValue ga = Gives(a), gb = Gives(b);
+    if (ga == FormulaValue::Text || gb == FormulaValue::Text) return 0;
+    if (HoldsText(nodes_[a]) && HoldsText(nodes_[b])) return 0;
+    return TextAsZero | TruthAsNumber;
+  }
+
+  Piece WriteOperator(const Node& n, int context) {
+    const FormulaOperator& o = *n.Operator;
+    switch (o.Kind) {
+      case OperatorKind::Sign: {
+        Piece a = Write(n.Operands[0], TextAsZero);
+        return {"-" + InParentheses(a, Sign), Sign};
+      }
+      case OperatorKind::Arithmetic: return Infix(n, o, TextAsZero);
+      case OperatorKind::Join: return Infix(n, o, 0);
+      case OperatorKind::Comparison:
+        return Truth(Infix(n, o, ComparisonContext(n.Operands[0], n.Operands[1])), context);
+      case OperatorKind::Logic: {
+        std::vector<int> operands;
+        Flatten(n, operands);
+        std::string text = std::string(o.Text) + "(";
+        for (std::size_t k = 0; k < operands.size(); ++k) {
+          if (k > 0) text += ",";
+          text += Write(operands[k], TextAsZero).Text;
+        }
+        return Truth({text + ")", Atom}, context);
+      }
+    }
+    return {};
+  }
+
+  // A run of the same #AND# or #OR# as one call: AND(a,b,c), not AND(AND(a,b),c).
+  void Flatten(const Node& n, std::vector<int>& operands) const {
+    for (int child : n.Operands) {
+      const Node& c = nodes_[child];
+      if (n.Operands.size() == 2 && c.Kind == NodeKind::Operator && c.Operator == n.Operator) {
+        Flatten(c, operands);
+      } else {
+        operands.push_back(child);
+      }
+    }
+  }
+
+  // Both sides group to the left, as today's operators do.
+  Piece Infix(const Node& n, const FormulaOperator& o, int operandContext) {
+    Piece a = Write(n.Operands[0], operandContext);
+    Piece b = Write(n.Operands[1], operandContext);
+    std::string right = b.Binding <= o.Binding ? "(" + b.Text + ")" : b.Text;
+    return {InParentheses(a, o.Binding) + o.Text + right, o.Binding};
+  }
+
+  bool IsChoice(const FormulaFunction& f, int index) const {
+    const Node& n = nodes_[index];
+    if (n.Kind != NodeKind::Text) return false;
+    std::string word;
+    for (char ch : n.Text) word += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::string choices = std::string(" ") + f.FirstArgumentChoices + " ";
+    return !word.empty() && word.find(' ') == std::string::npos &&
+           choices.find(" " + word + " ") != std::string::npos;
+  }
+
+  Piece WriteFunction(const Node& n, int context) {
+    const FormulaFunction& f = *n.Function;
+    const char* pattern = in_.Release2 && f.Release2Pattern ? f.Release2Pattern : f.Pattern;
+    if (pattern == nullptr)
+      return Fail(std::string(f.Name) + " has no equal in today's spreadsheets");
+    if (f.FirstArgumentChoices && !IsChoice(f, n.Operands[0])) {
+      return Fail(std::string(f.Name) +
+                  " asks for an attribute today's spreadsheets answer otherwise");
+    }
+    std::vector<Piece> args;
+    for (std::size_t k = 0; k < n.Operands.size(); ++k) {
+      args.push_back(Write(n.Operands[k], ContextOf(KindOf(f, k), context)));
+    }
+    Piece out = Expand(n, pattern, args);
+    if (f.Gives == FormulaValue::Truth) return Truth(out, context);
+    return out;
+  }
+
+  // Fills the pattern's braces (formula_functions.h) with the written arguments.
+  Piece Expand(const Node& n, const char* pattern, const std::vector<Piece>& args) {
+    std::string text;
+    std::vector<int> uses(args.size(), 0);
+    for (const char* p = pattern; *p != 0 && problem.empty(); ++p) {
+      if (*p != '{') {
+        text += *p;
+        continue;
+      }
+      const char* end = std::strchr(p, '}');
+      std::string token(p + 1, end);
+      p = end;
+      text += Token(n, token, args, uses);
+    }
+    for (std::size_t k = 0; k < uses.size(); ++k) {
+      if (uses[k] > 1 && nodes_[n.Operands[k]].Volatile) {
+        return Fail(std::string(n.Function->Name) +
+                    " would compute its argument twice, and it draws a random number or the date");
+      }
+    }
+    return {text, n.Function->Binding};
+  }
+
+  std::string Token(const Node& n, const std::string& token, const std::vector<Piece>& args,
+                    std::vector<int>& uses) {
+    if (token == "glyphs") return GlyphConstant();
+    bool negate = token[0] == '-';
+    std::size_t digits = negate ? 1 : 0;
+    std::size_t k = 0;
+    while (digits < token.size() && std::isdigit(static_cast<unsigned char>(token[digits]))) {
+      k = k * 10 + (token[digits++] - '0');
+    }
+    std::string suffix = token.substr(digits);
+    if (suffix == "*") {
+      std::string list;
+      for (std::size_t j = k; j < args.size(); ++j) {
+        list += (j > k ? "," : "") + args[j].Text;
+        ++uses[j];
+      }
+      return list;
+    }
+    ++uses[k];
+    const Node& arg = nodes_[n.Operands[k]];
+    if (negate) {
+      if (arg.Kind == NodeKind::Number) return NumberText(-arg.Number);
+      return "-" + InParentheses(args[k], Sign);
+    }
+    if (suffix.size() > 1 && suffix[0] == '+') {
+      if (arg.Kind == NodeKind::Number) return NumberText(arg.Number + std::stod(suffix.substr(1)));
+      return InParentheses(args[k], Additive) + suffix;
+    }
+    if (suffix == "a") return InParentheses(args[k], Sign);
+    return args[k].Text;
+  }
+
+  const FormulaInput& in_;
+  const std::vector<Node>& nodes_;
+};
+
+std::size_t Characters(const std::string& utf8) {
+  std::size_t n = 0;
+  for (char ch : utf8) {
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+// Levels of parentheses outside text constants.
+int Nesting(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool quoted = false;
+  for (char ch : text) {
+    if (ch == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (ch == '(') deepest = std::max(deepest, ++depth);
+    if (ch == ')') --depth;
+  }
+  return deepest;
+}
+
+}  // namespace
+
+std::string CellName(int column, int row, bool absoluteColumn, bool absoluteRow) {
+  std::string name = absoluteColumn ? "$" : "";
+  if (column >= 26) name += static_cast<char>('A' + column / 26 - 1);
+  name += static_cast<char>('A' + column % 26);
+  if (absoluteRow) name += "$";
+  return name + std::to_string(row + 1);
+}
+
+FormulaTranslation TranslateFormula(const FormulaInput& input) {
+  FormulaTranslation out;
+  Reader reader(input);
+  int root = reader.Read(out.References);
+  if (root < 0) {
+    out.Reason = reader.problem;
+    return out;
+  }
+  Writer writer(input, reader.nodes);
+  int context = input.TextResult ? 0 : TextAsZero | TruthAsNumber;
+  std::string text = writer.Write(root, context).Text;
+  if (!writer.problem.empty()) {
+    out.Reason = writer.problem;
+  } else if (Characters(text) + 1 > MaxFormulaText) {
+    out.Reason = TooLong;
+  } else if (Nesting(text) > MaxFormulaNesting) {
+    out.Reason = "the formula would nest deeper than today's 64 levels";
+  } else {
+    out.Translated = true;
+    out.Text = std::move(text);
+  }
+  return out;
+}

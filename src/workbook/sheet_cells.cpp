@@ -1,0 +1,187 @@
+// The worksheet's cells, formats and column widths onto the workbook's first sheet.
+#include "workbook/sheet_cells.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <utility>
+
+#include "util/cp437.h"
+#include "workbook/formula_cell.h"
+#include "workbook/formula_translator.h"
+#include "workbook/number_formats.h"
+#include "workbook/sheet_formulas.h"
+#include "worksheet/cell_store.h"
+
+namespace {
+
+constexpr int MaxColumnWidth = 255;  // today's spreadsheets take no wider column
+// Formulas kept as values named one by one on standard error; the comments name them all.
+constexpr int MaxNamedFormulas = 50;
+
+enum class Alignment { None, Left, Right, Centre, Fill };
+
+// The label prefix as an alignment; a text without one is shown whole.
+Alignment AlignmentOf(const std::string& label) {
+  if (label.empty()) return Alignment::None;
+  switch (label[0]) {
+    case '\'': return Alignment::Left;
+    case '"': return Alignment::Right;
+    case '^': return Alignment::Centre;
+    case '\\': return Alignment::Fill;
+    default: return Alignment::None;
+  }
+}
+
+uint8_t AlignValue(Alignment alignment) {
+  switch (alignment) {
+    case Alignment::Left: return LXW_ALIGN_LEFT;
+    case Alignment::Right: return LXW_ALIGN_RIGHT;
+    case Alignment::Centre: return LXW_ALIGN_CENTER;
+    case Alignment::Fill: return LXW_ALIGN_FILL;
+    case Alignment::None: break;
+  }
+  return LXW_ALIGN_NONE;
+}
+
+// One workbook format for each number format code and alignment in use.
+class CellFormats {
+ public:
+  CellFormats(lxw_workbook* workbook, std::optional<uint8_t> defaultFormat)
+      : workbook_(workbook), default_(defaultFormat) {}
+
+  lxw_format* For(uint8_t formatByte, Alignment alignment) {
+    std::string code = NumberFormatCode(EffectiveFormat(formatByte, default_));
+    if (code.empty() && alignment == Alignment::None) return nullptr;
+    auto key = std::make_pair(code, alignment);
+    auto it = formats_.find(key);
+    if (it != formats_.end()) return it->second;
+    lxw_format* format = workbook_add_format(workbook_);
+    if (format != nullptr) {
+      if (!code.empty()) format_set_num_format(format, code.c_str());
+      if (alignment != Alignment::None) format_set_align(format, AlignValue(alignment));
+    }
+    formats_.emplace(key, format);
+    return format;
+  }
+
+ private:
+  lxw_workbook* workbook_;
+  std::optional<uint8_t> default_;
+  std::map<std::pair<std::string, Alignment>, lxw_format*> formats_;
+};
+
+void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
+  std::array<int, MaxColumn + 1> widths{};
+  if (records.DefaultWidth && *records.DefaultWidth > 0) {
+    widths.fill(std::min(*records.DefaultWidth, MaxColumnWidth));
+  }
+  for (auto [column, width] : records.ColumnWidths) {
+    if (width > 0) widths[column] = width;
+  }
+  // One column record for each run of equal widths.
+  for (int first = 0; first <= MaxColumn;) {
+    int last = first;
+    while (last < MaxColumn && widths[last + 1] == widths[first]) ++last;
+    if (widths[first] > 0) {
+      worksheet_set_column(sheet, static_cast<lxw_col_t>(first), static_cast<lxw_col_t>(last),
+                           widths[first], nullptr);
+    }
+    first = last + 1;
+  }
+}
+
+// The cells' indexes in row order, each address once: its last record in the file.
+std::vector<uint32_t> RowOrder(const std::vector<SheetCell>& cells) {
+  std::vector<uint32_t> order(cells.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto key = [&cells](uint32_t i) { return cells[i].Row * (MaxColumn + 1) + cells[i].Column; };
+  std::stable_sort(order.begin(), order.end(),
+                   [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
+  std::vector<uint32_t> unique;
+  unique.reserve(order.size());
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    if (n + 1 < order.size() && key(order[n + 1]) == key(order[n])) continue;
+    unique.push_back(order[n]);
+  }
+  return unique;
+}
+
+void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
+  if (std::isfinite(cell.Value)) {
+    worksheet_write_number(sheet, cell.Row, cell.Column, cell.Value, format);
+  } else {
+    WriteErrorCell(sheet, cell.Row, cell.Column, format, cell.Value);
+  }
+}
+
+void WriteLabel(lxw_worksheet* sheet, const SheetCell& cell, const std::string& label,
+                CellFormats& formats) {
+  Alignment alignment = AlignmentOf(label);
+  std::string text = Cp437ToUtf8(alignment == Alignment::None ? label : label.substr(1));
+  worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(),
+                         formats.For(cell.Format, alignment));
+}
+
+void NoteKeptFormula(std::vector<std::string>& notes, int kept, const SheetCell& cell,
+                     const std::string& reason) {
+  if (kept <= MaxNamedFormulas) {
+    notes.push_back(CellName(cell.Column, cell.Row) + ": formula kept as its value (" + reason +
+                    ")");
+  }
+}
+
+void NoteUnnamedFormulas(std::vector<std::string>& notes, int kept) {
+  if (kept > MaxNamedFormulas) {
+    notes.push_back("... and " + std::to_string(kept - MaxNamedFormulas) +
+                    " more formulas kept as their values (see their cell comments)");
+  }
+}
+
+}  // namespace
+
+int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const WorksheetRecords& records,
+                    std::vector<std::string>& notes) {
+  SetColumnWidths(sheet, records);
+  CellFormats formats(workbook, records.DefaultFormat);
+  std::vector<uint32_t> order = RowOrder(records.Cells);
+  std::vector<FormulaPlan> plans = PlanFormulas(records, order);
+  int keptAsValues = 0;
+  for (uint32_t index : order) {
+    const SheetCell& cell = records.Cells[index];
+    switch (cell.Kind) {
+      case SheetCellKind::Blank:
+        worksheet_write_blank(sheet, cell.Row, cell.Column,
+                              formats.For(cell.Format, Alignment::None));
+        break;
+      case SheetCellKind::Integer:
+      case SheetCellKind::Number:
+        WriteNumber(sheet, cell, formats.For(cell.Format, Alignment::None));
+        break;
+      case SheetCellKind::Label:
+        WriteLabel(sheet, cell, records.Labels[cell.Detail], formats);
+        break;
+      case SheetCellKind::Formula: {
+        const SheetFormula& formula = records.Formulas[cell.Detail];
+        const FormulaPlan& plan = plans[cell.Detail];
+        std::string text = formula.String ? Cp437ToUtf8(*formula.String) : std::string();
+        bool translated = !plan.Text.empty();
+        FormulaRecordCell record{cell.Value,
+                                 &formula.Code,
+                                 cell.Row,
+                                 cell.Column,
+                                 formula.String ? &text : nullptr,
+                                 translated ? &plan.Text : nullptr,
+                                 translated ? nullptr : &plan.Reason};
+        if (WriteFormulaCell(sheet, formats.For(cell.Format, Alignment::None), record)) {
+          NoteKeptFormula(notes, ++keptAsValues, cell, plan.Reason);
+        }
+        break;
+      }
+    }
+  }
+  NoteUnnamedFormulas(notes, keptAsValues);
+  return keptAsValues;
+}

@@ -1,0 +1,18 @@
+// The worksheet's formulas as today's formulas, and why the others keep their stored value.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "workbook/worksheet_records.h"
+
+struct FormulaPlan {
+  std::string Text;    // today's formula without its "=", or empty: the stored value stays
+  std::string Reason;  // why the value stays, when Text is empty
+};
+
+// One plan for each of records.Formulas. written lists the cells the sheet shows (indexes
+// into records.Cells, each address once); only their formulas are translated, and only
+// their labels and text formulas count as texts.
+std::vector<FormulaPlan> PlanFormulas(const WorksheetRecords& records,
+                                      const std::vector<uint32_t>& written);

@@ -1,0 +1,93 @@
+// Sheet names a workbook accepts, and the formulas that refer to cells of a named sheet.
+#include "workbook/sheet_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "util/cp437.h"
+#include "util/text_helpers.h"
+
+namespace {
+
+constexpr std::size_t MaxSheetNameChars = 31;
+constexpr const char* ForbiddenChars = "[]:*?/\\'";
+constexpr const char* EmptyName = "Sheet";
+// Excel keeps this name for a sheet of its own.
+constexpr const char* ReservedName = "history";
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The first n characters of UTF-8 text.
+std::string FirstChars(const std::string& text, std::size_t n) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsContinuationByte(text[i]) && chars++ == n) return text.substr(0, i);
+  }
+  return text;
+}
+
+std::string Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+// Control characters, bytes that are not UTF-8 and the characters no sheet name may hold
+// each become "_".
+std::string Cleaned(const std::string& wanted) {
+  std::string name;
+  for (std::size_t i = 0; i < wanted.size();) {
+    std::size_t length = Utf8SequenceLength(wanted, i);
+    bool bad = length == 0 || static_cast<unsigned char>(wanted[i]) < 0x20 ||
+               (length == 1 && std::strchr(ForbiddenChars, wanted[i]) != nullptr);
+    name += bad ? std::string("_") : wanted.substr(i, length);
+    i += length == 0 ? 1 : length;
+  }
+  name = FirstChars(name, MaxSheetNameChars);
+  if (name.empty()) name = EmptyName;
+  if (Folded(name) == ReservedName) name += "_";
+  return name;
+}
+
+std::string AbsoluteCell(int row, int column) {
+  return "$" + ColumnLetters(column) + "$" + std::to_string(row + 1);
+}
+
+// Letters and underscores alone never read as a cell or a function: no quotes needed.
+std::string SheetPrefix(const std::string& sheet) {
+  bool plain = std::all_of(sheet.begin(), sheet.end(), [](char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+  });
+  return plain ? sheet + "!" : "'" + sheet + "'!";
+}
+
+}  // namespace
+
+bool SheetNames::IsTaken(const std::string& name) const {
+  return std::find(taken_.begin(), taken_.end(), Folded(name)) != taken_.end();
+}
+
+std::string SheetNames::Take(const std::string& wanted) {
+  std::string base = Cleaned(wanted);
+  std::string name = base;
+  for (int n = 2; IsTaken(name); ++n) {
+    std::string suffix = " (" + std::to_string(n) + ")";
+    name = FirstChars(base, MaxSheetNameChars - suffix.size()) + suffix;
+  }
+  taken_.push_back(Folded(name));
+  return name;
+}
+
+std::string CellFormula(const std::string& sheet, int row, int column) {
+  return "=" + SheetPrefix(sheet) + AbsoluteCell(row, column);
+}
+
+std::string RangeFormula(const std::string& sheet, int firstRow, int firstColumn, int lastRow,
+                         int lastColumn) {
+  if (firstRow == lastRow && firstColumn == lastColumn) {
+    return CellFormula(sheet, firstRow, firstColumn);
+  }
+  return "=" + SheetPrefix(sheet) + AbsoluteCell(firstRow, firstColumn) + ":" +
+         AbsoluteCell(lastRow, lastColumn);
+}

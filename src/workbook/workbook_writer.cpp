@@ -1,0 +1,156 @@
+// A worksheet as an XLSX workbook: its cells on the first sheet, each graph with a series
+// as a native chart on a chart sheet of its own.
+#include "workbook/workbook_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "util/cp437.h"
+#include "workbook/chart_plan.h"
+#include "workbook/graph_chart.h"
+#include "workbook/sheet_cells.h"
+#include "workbook/sheet_names.h"
+#include "workbook/worksheet_records.h"
+#include "xlsxwriter.h"
+
+namespace {
+
+constexpr mode_t FileMode = 0666;  // before the umask, as a file made by fopen would be
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A new empty file of a name of its own beside path; empty when none can be made.
+std::string MakeTemporaryFile(const std::string& path) {
+  std::string name = FolderOf(path) + "/." + FileNameOf(path) + ".XXXXXX";
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return "";
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, FileMode & ~mask);
+  ::close(fd);
+  return name;
+}
+
+GraphSkipWord SkipWordOf(const WorksheetRecords& records, const WorkbookGraph& graph,
+                         std::size_t place) {
+  std::size_t entry = graph.Entry >= 0 ? static_cast<std::size_t>(graph.Entry) : place;
+  return entry < records.SkipWords.size() ? records.SkipWords[entry] : GraphSkipWord{};
+}
+
+struct Writing {
+  lxw_workbook* Workbook = nullptr;
+  std::string FirstSheet;
+  SheetNames Names;
+  const WorksheetRecords* Records = nullptr;
+  std::vector<std::string>* Notes = nullptr;
+};
+
+// A sheet named otherwise than asked (a character no sheet name takes, a name in use).
+std::string TakeSheetName(Writing& w, const std::string& wanted, const std::string& what) {
+  std::string name = w.Names.Take(wanted);
+  if (name != wanted) w.Notes->push_back(what + " " + wanted + " is on the sheet " + name);
+  return name;
+}
+
+GraphReport AddChart(Writing& w, const WorkbookGraph& graph, std::size_t place) {
+  GraphReport report;
+  report.Name = graph.Name;
+  if (graph.Definition == nullptr) {
+    report.Outcome = ChartOutcome::Refused;
+    report.Reason = "has no definition; no chart";
+    return report;
+  }
+  ChartPlan plan = PlanChart(*graph.Definition);
+  report.Outcome = plan.Outcome;
+  report.Reason = plan.Reason;
+  if (plan.Outcome != ChartOutcome::Written) return report;
+  ChartSource source{w.FirstSheet, w.Records, SkipWordOf(*w.Records, graph, place)};
+  // The chart first: a chart sheet left without one would spoil the workbook, while a chart
+  // that no sheet shows is left out of it.
+  lxw_chart* chart = BuildChart(w.Workbook, *graph.Definition, plan, source);
+  lxw_chartsheet* sheet = nullptr;
+  if (chart != nullptr) {
+    std::string sheetName = TakeSheetName(w, Cp437ToUtf8(graph.Name), "graph");
+    sheet = workbook_add_chartsheet(w.Workbook, sheetName.c_str());
+  }
+  if (sheet == nullptr || chartsheet_set_chart(sheet, chart) != LXW_NO_ERROR) {
+    report.Outcome = ChartOutcome::Refused;
+    report.Reason = "its chart could not be made; no chart";
+  }
+  return report;
+}
+
+void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) {
+  if (records.CellsOffSheet == 0) return;
+  int n = records.CellsOffSheet;
+  report.Notes.push_back(std::to_string(n) + (n == 1 ? " cell record" : " cell records") +
+                         " outside the sheet's 2048 rows and 256 columns passed over");
+}
+
+}  // namespace
+
+WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
+                             const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
+                             const std::string& path) {
+  WorkbookReport report;
+  WorksheetRecords records = WalkWorksheetRecords(worksheetBytes);
+  report.RecordProblem = records.Problem;
+  if (!records.Refusal.empty()) {
+    report.Error = records.Refusal;
+    return report;
+  }
+  std::string temporary = MakeTemporaryFile(path);
+  if (temporary.empty()) {
+    report.Error = "no file can be made in " + FolderOf(path) + ": " + std::strerror(errno);
+    return report;
+  }
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  Writing w;
+  w.Workbook = workbook_new_opt(temporary.c_str(), &options);
+  w.Records = &records;
+  w.Notes = &report.Notes;
+  if (w.Workbook == nullptr) {
+    std::remove(temporary.c_str());
+    report.Error = "the workbook cannot be started";
+    return report;
+  }
+  w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
+  lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
+  if (sheet != nullptr) {
+    report.FormulasKeptAsValues = WriteSheetCells(w.Workbook, sheet, records, report.Notes);
+  }
+  for (std::size_t i = 0; i < graphs.size(); ++i) {
+    report.Graphs.push_back(AddChart(w, graphs[i], i));
+  }
+  NoteOffSheetCells(report, records);
+  lxw_error closed = workbook_close(w.Workbook);
+  if (sheet == nullptr || closed != LXW_NO_ERROR) {
+    std::remove(temporary.c_str());
+    report.Error = std::string("the workbook cannot be written: ") +
+                   (closed != LXW_NO_ERROR ? lxw_strerror(closed) : "no sheet for its cells");
+    return report;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    report.Error = "the workbook cannot be put at " + path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return report;
+  }
+  report.Written = true;
+  return report;
+}
