@@ -7,15 +7,12 @@
 #include "util/real48.h"
 #include "util/text_helpers.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/graph_reading.h"
 
 BarsState Bars;
 
 namespace {
 
-constexpr uint8_t FirstSeriesPattern = 0x86;  // series k uses pattern 0x86 + k
-// Entry 0x8C of the pattern table is the scratch glyph of vertical text; on the screen
-// series F takes the block pattern instead, so its bars never show a stray letter.
-constexpr uint8_t ScreenPatternOfF = 0x85;
 constexpr int16_t BarWidthLowBits = 7;
 constexpr int16_t BarWidthBit = 8;
 
@@ -24,8 +21,7 @@ constexpr int16_t BarWidthBit = 8;
 void ResetBars() { Bars = BarsState{}; }
 
 uint8_t SeriesPattern(int k) {
-  if (k == GraphSeriesCount && Device.DrawDevice != PicDevice) return ScreenPatternOfF;
-  return static_cast<uint8_t>(FirstSeriesPattern + k);
+  return Device.DrawDevice == PicDevice ? SeriesFillPattern(k) : ScreenSeriesFillPattern(k);
 }
 
 int16_t BarWidthFromRounded(int16_t w) {

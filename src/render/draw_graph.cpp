@@ -16,6 +16,7 @@
 #include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/graph_reading.h"
 
 namespace {
 
@@ -32,13 +33,7 @@ void ReplaceGeneralFormat(int offset) {
   if ((format & FormatCodeBits) == GeneralFormat) format = AxisGeneralFormat;
 }
 
-int16_t CountSeries() {
-  int16_t count = 0;
-  for (int k = 1; k <= GraphSeriesCount; ++k) {
-    if (IsRangeDefined(SeriesRange(CurrentGraph, k))) ++count;
-  }
-  return count;
-}
+int16_t CountSeries() { return static_cast<int16_t>(DefinedSeriesCount(CurrentGraph)); }
 
 }  // namespace
 

@@ -12,14 +12,13 @@
 #include "util/real48.h"
 #include "util/text_helpers.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/graph_reading.h"
 
 const double TwoPi = NearestReal48(6.28318531);
 PieState Pie;
 
 namespace {
 
-constexpr uint8_t FirstSlicePattern = 0x86;  // slice at position i: pattern 0x86 + i mod 6
-constexpr int SliceKinds = 6;
 constexpr int16_t RadiusMargin = 50;
 constexpr int16_t LabelGap = 10;  // between the rim and a slice's label
 constexpr int16_t PulledOut = 1;  // offset value meaning "a quarter radius out"
@@ -29,9 +28,8 @@ constexpr uint8_t ShareWidth = 7;
 bool IsStoredSlice(int i) { return i >= 1 && i < PointStorePositions; }
 
 void DrawSlice(int i, double y, const CellRec* xCell) {
-  int s = i % SliceKinds;
-  Device.PatternCode = static_cast<uint8_t>(FirstSlicePattern + s);
-  SetDrawColor(s + 1);
+  Device.PatternCode = SlicePattern(i);
+  SetDrawColor(SliceKind(i) + 1);
   double start = Pie.SliceEnd;
   double f = NearestReal48(y / Scales.PieTotal);
   Pie.SliceEnd = NearestReal48(f * TwoPi + start);
@@ -61,7 +59,7 @@ void ResetPie() { Pie = PieState{}; }
 void StartPie() { Pie.SliceEnd = 0; }
 
 void DrawPiePoint(int k, int i, double y, const CellRec* xCell) {
-  if (k > 1) {
+  if (k != PieSeries) {
     if (IsStoredSlice(i)) Series.PointStore[i] = SafeRound(y);
     return;
   }

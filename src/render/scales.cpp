@@ -13,6 +13,7 @@
 #include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/graph_reading.h"
 
 const double Ln10 = NearestReal48(2.302585093);
 const double DecadeRounding = NearestReal48(0.00005);
@@ -20,13 +21,6 @@ const double DecadeRounding = NearestReal48(0.00005);
 ScalesState Scales;
 
 namespace {
-
-constexpr uint8_t XLogBit = 0x80;
-constexpr uint8_t YLogBit = 0x40;
-constexpr uint8_t UnusedScaleBits = 0x3F;
-
-constexpr uint8_t HorizontalGridBit = 0x01;
-constexpr uint8_t VerticalGridBit = 0x02;
 
 constexpr int16_t LabelStep = 8;    // character advance of axis labels
 constexpr uint8_t YLabelWidth = 2;  // FormatValue field width of Y labels
@@ -106,8 +100,8 @@ void ComputeYScale() {
   Scales.YMax = GraphLimit(CurrentGraph, graph_offset::YHigh);
   Scales.YMin = GraphLimit(CurrentGraph, graph_offset::YLow);
   Scales.PieTotal = 0;
-  for (int k = 1; k <= 6; ++k) {
-    if (IsRangeDefined(SeriesRange(CurrentGraph, k))) {
+  for (int k = 1; k <= GraphSeriesCount; ++k) {
+    if (IsSeriesDefined(CurrentGraph, k)) {
       Scales.PieTotal = NearestReal48(RangeStats(SeriesRange(CurrentGraph, k)).Sum);
       break;
     }
@@ -115,9 +109,9 @@ void ComputeYScale() {
   if (Setting(graph_offset::YScaleMode) == 0) {
     bool first = true;
     double sumOfMaxima = 0;
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= GraphSeriesCount; ++k) {
       const RangeRef& range = SeriesRange(CurrentGraph, k);
-      if (!IsRangeDefined(range)) continue;
+      if (!IsSeriesDefined(CurrentGraph, k)) continue;
       RangeStatsResult stats = RangeStats(range);
       if (first) {
         Scales.YMax = stats.Largest;
@@ -180,19 +174,17 @@ double DecadeFloor(double r) {
 }
 
 void SetFamilyFlags(uint8_t graphType) {
-  Scales.IsNumericX = graphType == NumericLineType;
-  Scales.IsPie = graphType == PieType;
-  Scales.HasCategoryAxis = graphType == BarType || graphType == StackType ||
-                           graphType == CategoryLineType || graphType == AltStackType;
-  Scales.IsBarGraph = graphType == BarType || graphType == StackType || graphType == AltStackType;
-  Scales.IsStacked = graphType == StackType || graphType == AltStackType;
+  Scales.IsNumericX = IsNumericXType(graphType);
+  Scales.IsPie = IsPieType(graphType);
+  Scales.HasCategoryAxis = HasCategoryAxisType(graphType);
+  Scales.IsBarGraph = IsBarType(graphType);
+  Scales.IsStacked = IsStackedType(graphType);
 }
 
 void SetLogAxes(uint8_t scaleFlags) {
-  // Other spreadsheets keep a colour flag (0xFF) in this byte; only a clean byte means logs.
-  bool clean = (scaleFlags & UnusedScaleBits) == 0;
-  Scales.XLog = clean && (scaleFlags & XLogBit) != 0;
-  Scales.YLog = clean && (scaleFlags & YLogBit) != 0;
+  LogAxes logs = LogAxesOf(scaleFlags);
+  Scales.XLog = logs.X;
+  Scales.YLog = logs.Y;
 }
 
 void ComputeScales() {
@@ -246,7 +238,7 @@ void DrawFrameAndAxes() {
 
 void MarkYTick(int16_t y) {
   int16_t t = static_cast<int16_t>(CharWidth / 2);
-  if (GraphByte(CurrentGraph, graph_offset::GridLines) & HorizontalGridBit) {
+  if (HasHorizontalGrid(CurrentGraph)) {
     DrawDottedHLine(Device.PlotLeft, Device.PlotRight, y);
   } else {
     DrawLine(static_cast<int16_t>(Device.PlotLeft + t), y, Device.PlotLeft, y);
@@ -255,7 +247,7 @@ void MarkYTick(int16_t y) {
 
 void MarkXTick(int16_t x) {
   int16_t t = static_cast<int16_t>(CharWidth / 2);
-  if (GraphByte(CurrentGraph, graph_offset::GridLines) & VerticalGridBit) {
+  if (HasVerticalGrid(CurrentGraph)) {
     DrawDottedVLine(Device.PlotTop, Device.PlotBottom, x);
   } else {
     DrawLine(x, static_cast<int16_t>(Device.PlotBottom - t), x, Device.PlotBottom);

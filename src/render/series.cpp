@@ -11,14 +11,12 @@
 #include "util/real48.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/graph_reading.h"
 
 SeriesState Series;
 
 namespace {
 
-constexpr uint8_t ConnectBit = 0x01;
-constexpr uint8_t MarkerBit = 0x02;
-constexpr uint8_t DropLineBit = 0x04;
 const double FirstCentre = NearestReal48(0.5);  // category x before the first position
 
 // The walk's view of one cell: none for addresses off the sheet.
@@ -107,9 +105,9 @@ void ResetSeries() { Series = SeriesState{}; }
 
 void DrawLinePoint(int k, int i, int16_t px, int16_t py, uint8_t format, bool firstPoint,
                    bool firstSeries, int16_t previousX, int16_t previousY) {
-  if (format & MarkerBit) DrawMarker(k, px, py);
-  if ((format & ConnectBit) && !firstPoint) DrawLine(previousX, previousY, px, py);
-  if ((format & DropLineBit) && !firstSeries && IsStoredPosition(i)) {
+  if (MarksPoints(format)) DrawMarker(SeriesMarkerKind(k), px, py);
+  if (ConnectsPoints(format) && !firstPoint) DrawLine(previousX, previousY, px, py);
+  if (DropsLines(format) && !firstSeries && IsStoredPosition(i)) {
     DrawLine(px, Series.PointStore[i], px, py);
   }
   if (IsStoredPosition(i)) Series.PointStore[i] = py;
@@ -121,7 +119,7 @@ void DrawSeries() {
   bool firstSeries = true;
   for (int k = GraphSeriesCount; k >= 1; --k) {
     SetDrawColor(k);
-    if (!IsRangeDefined(SeriesRange(CurrentGraph, k))) continue;
+    if (!IsSeriesDefined(CurrentGraph, k)) continue;
     if (IsRangeDefined(XRange(CurrentGraph))) DrawOneSeries(k, firstSeries);
     if (!Scales.IsStacked) Scales.BarSlot = static_cast<int16_t>(Scales.BarSlot - 1);
     firstSeries = false;
