@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr uint8_t FormatCodeBits = 0x7F;
-constexpr uint8_t GeneralFormat = 0x71;
-constexpr uint8_t AxisGeneralFormat = 0x82;   // fixed, 2 decimals
 constexpr int16_t ScreenCodeWithoutMode = 3;  // planar memory, no video mode set
 constexpr uint8_t ColourTextMode = 3;
 constexpr uint16_t TextModePauseMs = 200;
@@ -30,7 +27,7 @@ constexpr int GraphNameWidth = 12;
 
 void ReplaceGeneralFormat(int offset) {
   uint8_t& format = GraphByte(CurrentGraph, offset);
-  if ((format & FormatCodeBits) == GeneralFormat) format = AxisGeneralFormat;
+  format = DrawnNumberFormat(format);
 }
 
 int16_t CountSeries() { return static_cast<int16_t>(DefinedSeriesCount(CurrentGraph)); }

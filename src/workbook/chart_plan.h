@@ -1,4 +1,5 @@
-// What chart a graph definition becomes: its kind and the cell blocks of its series.
+// What chart a graph definition becomes: its kind, and the cells of each series as the
+// program pairs them with the X range.
 #pragma once
 
 #include <optional>
@@ -23,20 +24,27 @@ struct CellBlock {
 };
 
 struct SeriesPlan {
-  int K = 1;                        // series 1 (A) .. 6 (F)
-  CellBlock Values;                 // the points the program pairs with the X range
-  std::optional<CellBlock> Labels;  // its data-label cells, one per point at most
+  int K = 1;                            // series 1 (A) .. 6 (F)
+  CellBlock Values;                     // the points the program pairs with the X range
+  std::optional<CellBlock> Categories;  // their X cells or category labels; none: 1 to n
+  std::optional<CellBlock> Labels;      // its data-label cells, one per point at most
 };
 
 struct ChartPlan {
   ChartOutcome Outcome = ChartOutcome::Written;
   std::string Reason;  // for Skipped and Refused
   ChartKind Kind = ChartKind::Scatter;
-  std::optional<CellBlock> Categories;  // the X range; none: the points 1 to n
-  std::vector<SeriesPlan> Series;       // A..F as defined; a pie has series A alone
+  std::vector<SeriesPlan> Series;  // in the order the chart lists them
+  std::vector<std::string> Notes;  // what the chart shows otherwise than the picture
 };
 
 ChartPlan PlanChart(const GraphDef& g);
+
+// The cells of a series range that the program walks against an X range of the corners x:
+// the X range's shape placed at the series range's first corner, within the series range.
+// None when either range runs backwards (its first corner right of or below its last),
+// which the program walks as no position at all.
+std::optional<CellBlock> PairedCells(const RangeCoords& x, const RangeCoords& series);
 
 // Point i (0-based, column by column as the program walks a range) of a block.
 inline void PointCell(const CellBlock& block, int i, int& row, int& column) {

@@ -2,31 +2,21 @@
 #include "workbook/graph_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <vector>
 
 #include "util/cp437.h"
-#include "util/number_format.h"
-#include "util/real48.h"
-#include "util/text_helpers.h"
 #include "workbook/chart_style.h"
+#include "workbook/lxw_series_cache.h"
 #include "workbook/number_formats.h"
 #include "workbook/sheet_names.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/graph_reading.h"
 
 namespace {
 
-constexpr int DataLabelAlignments = 113;  // six bytes, series A..F
-constexpr uint8_t ConnectBit = 0x01;
-constexpr uint8_t MarkerBit = 0x02;
-constexpr uint8_t DropLineBit = 0x04;
-constexpr uint8_t HorizontalGridBit = 0x01;
-constexpr uint8_t VerticalGridBit = 0x02;
-constexpr uint8_t LogXBit = 0x80;
-constexpr uint8_t LogYBit = 0x40;
 constexpr uint16_t LogBase = 10;
 constexpr uint16_t PieStartDegrees = 90;      // the program's first slice starts at 3 o'clock
 constexpr uint16_t MaxLabelInterval = 31999;  // the largest skip today's spreadsheets accept
@@ -78,39 +68,33 @@ uint8_t ChartType(ChartKind kind) {
   return LXW_CHART_PIE;
 }
 
-// The data-label alignment byte (0 centre, 1 right, 2 below, 3 left, 4 above) at the
-// nearest position the chart allows.
-uint8_t LabelPosition(ChartKind kind, uint8_t alignment) {
-  enum { Centre, Right, Below, Left, Above };
+// A series' data-label alignment at the nearest position the chart allows.
+uint8_t LabelPosition(ChartKind kind, LabelAlignment alignment) {
+  using A = LabelAlignment;
   switch (kind) {
     case ChartKind::Scatter:
     case ChartKind::Line:
       switch (alignment) {
-        case Centre: return LXW_CHART_LABEL_POSITION_CENTER;
-        case Right: return LXW_CHART_LABEL_POSITION_RIGHT;
-        case Below: return LXW_CHART_LABEL_POSITION_BELOW;
-        case Left: return LXW_CHART_LABEL_POSITION_LEFT;
-        case Above: return LXW_CHART_LABEL_POSITION_ABOVE;
-        default: return LXW_CHART_LABEL_POSITION_DEFAULT;
+        case A::Centre: return LXW_CHART_LABEL_POSITION_CENTER;
+        case A::Right: return LXW_CHART_LABEL_POSITION_RIGHT;
+        case A::Below: return LXW_CHART_LABEL_POSITION_BELOW;
+        case A::Left: return LXW_CHART_LABEL_POSITION_LEFT;
+        case A::Above: return LXW_CHART_LABEL_POSITION_ABOVE;
+        case A::Other: break;
       }
+      return LXW_CHART_LABEL_POSITION_DEFAULT;
     case ChartKind::Columns:
-      if (alignment == Above) return LXW_CHART_LABEL_POSITION_OUTSIDE_END;
-      if (alignment == Below) return LXW_CHART_LABEL_POSITION_INSIDE_BASE;
+      if (alignment == A::Above) return LXW_CHART_LABEL_POSITION_OUTSIDE_END;
+      if (alignment == A::Below) return LXW_CHART_LABEL_POSITION_INSIDE_BASE;
       return LXW_CHART_LABEL_POSITION_CENTER;
     case ChartKind::StackedColumns:
-      if (alignment == Above) return LXW_CHART_LABEL_POSITION_INSIDE_END;
-      if (alignment == Below) return LXW_CHART_LABEL_POSITION_INSIDE_BASE;
+      if (alignment == A::Above) return LXW_CHART_LABEL_POSITION_INSIDE_END;
+      if (alignment == A::Below) return LXW_CHART_LABEL_POSITION_INSIDE_BASE;
       return LXW_CHART_LABEL_POSITION_CENTER;
     case ChartKind::Pie: break;
   }
-  return alignment == Centre ? LXW_CHART_LABEL_POSITION_CENTER
-                             : LXW_CHART_LABEL_POSITION_OUTSIDE_END;
-}
-
-std::string Trimmed(const std::string& text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return alignment == A::Centre ? LXW_CHART_LABEL_POSITION_CENTER
+                                : LXW_CHART_LABEL_POSITION_OUTSIDE_END;
 }
 
 // Builds one chart; the texts and formulas it hands the library live as long as it does.
@@ -158,23 +142,7 @@ class ChartBuilder {
   // The text the program shows for a cell named in a title: a label without its prefix, a
   // number in the graph's X format.
   std::string CellTextAt(int row, int column) const {
-    const WorksheetRecords& records = *source_.Records;
-    auto it = std::find_if(records.Cells.rbegin(), records.Cells.rend(),
-                           [&](const SheetCell& c) { return c.Row == row && c.Column == column; });
-    if (it == records.Cells.rend()) return "";
-    switch (it->Kind) {
-      case SheetCellKind::Label: return Cp437ToUtf8(DropFirstChar(records.Labels[it->Detail]));
-      case SheetCellKind::Formula:
-        if (const auto& text = records.Formulas[it->Detail].String) return Cp437ToUtf8(*text);
-        [[fallthrough]];
-      case SheetCellKind::Integer:
-      case SheetCellKind::Number:
-        if (!std::isfinite(it->Value)) return "";
-        return Cp437ToUtf8(Trimmed(FormatValue(TruncatedReal48Value(it->Value), CellTextWidth,
-                                               Byte(graph_offset::XFormat))));
-      case SheetCellKind::Blank: break;
-    }
-    return "";
+    return source_.Cells->TextAt(row, column, Byte(graph_offset::XFormat));
   }
 
   bool NamesCell(const std::string& text, int16_t& row, int16_t& column) const {
@@ -238,10 +206,15 @@ class ChartBuilder {
   }
 
   void AddSeries(const SeriesPlan& plan) {
-    const char* categories = plan_.Categories ? Keep(Range(*plan_.Categories)) : nullptr;
+    const char* categories = plan.Categories ? Keep(Range(*plan.Categories)) : nullptr;
     lxw_chart_series* series = chart_add_series(chart_, categories, Keep(Range(plan.Values)));
     if (series == nullptr) return;
     ++seriesAdded_;
+    CacheNumbers(series->values, plan.Values, *source_.Cells);
+    if (plan.Categories) {
+      CacheCategories(series->categories, *plan.Categories, *source_.Cells,
+                      Byte(graph_offset::XFormat));
+    }
     if (HasLegend(g_, plan.K)) {
       chart_series_set_name(series, Keep(FieldText(GraphLegend(g_, plan.K))));
     }
@@ -277,14 +250,14 @@ class ChartBuilder {
   void StyleLine(lxw_chart_series* series, int k) {
     uint8_t format = LineFormat(g_, k);
     uint32_t ink = Ink(SeriesColour(k));
-    if (format & ConnectBit) {
+    if (ConnectsPoints(format)) {
       chart_series_set_line(series, NewLine(ink));
     } else {
       lxw_chart_line none{};
       none.none = LXW_TRUE;
       chart_series_set_line(series, &none);
     }
-    if (format & MarkerBit) {
+    if (MarksPoints(format)) {
       chart_series_set_marker_type(series, MarkerType(SeriesMarker(k)));
       chart_series_set_marker_line(series, NewLine(ink));
       lxw_chart_fill none{};
@@ -307,7 +280,7 @@ class ChartBuilder {
 
   void StyleBars(lxw_chart_series* series, int k) {
     lxw_chart_point look{};
-    Fill(look, SeriesColour(k), SeriesFillPattern(k));
+    Fill(look, SeriesColour(k), ScreenSeriesFillPattern(k));
     chart_series_set_line(series, look.line);
     if (look.fill != nullptr) chart_series_set_fill(series, look.fill);
     if (look.pattern != nullptr) chart_series_set_pattern(series, look.pattern);
@@ -327,7 +300,7 @@ class ChartBuilder {
     // The program labels each slice with its X text and its share in the Y format.
     chart_series_set_labels_position(series, LXW_CHART_LABEL_POSITION_OUTSIDE_END);
     chart_series_set_labels_leader_line(series);
-    std::string code = NumberFormatCode(Byte(graph_offset::YFormat));
+    std::string code = NumberFormatCode(DrawnNumberFormat(Byte(graph_offset::YFormat)));
     if (!code.empty()) chart_series_set_labels_num_format(series, Keep(code));
     if (colour_) chart_series_set_labels_font(series, NewFont(MonoPaper));
     // Last: the calls before it turn the value on when no label part is chosen yet.
@@ -353,7 +326,7 @@ class ChartBuilder {
     list.push_back(nullptr);
     chart_series_set_labels(series);
     chart_series_set_labels_custom(series, list.data());
-    uint8_t position = LabelPosition(plan_.Kind, Byte(DataLabelAlignments + plan.K - 1));
+    uint8_t position = LabelPosition(plan_.Kind, DataLabelAlignment(g_, plan.K));
     if (position != LXW_CHART_LABEL_POSITION_DEFAULT) {
       chart_series_set_labels_position(series, position);
     }
@@ -361,9 +334,8 @@ class ChartBuilder {
 
   bool HasDropLines() const {
     if (plan_.Kind != ChartKind::Line) return false;
-    return std::any_of(plan_.Series.begin(), plan_.Series.end(), [&](const SeriesPlan& s) {
-      return (LineFormat(g_, s.K) & DropLineBit) != 0;
-    });
+    return std::any_of(plan_.Series.begin(), plan_.Series.end(),
+                       [&](const SeriesPlan& s) { return DropsLines(LineFormat(g_, s.K)); });
   }
 
   // A Real48 limit back to the number typed: its 11 digits, without the binary tail.
@@ -392,22 +364,29 @@ class ChartBuilder {
   }
 
   void SetNumberFormat(lxw_chart_axis* axis, int formatOffset) {
-    std::string code = NumberFormatCode(Byte(formatOffset));
+    std::string code = NumberFormatCode(DrawnNumberFormat(Byte(formatOffset)));
     if (!code.empty()) chart_axis_set_num_format(axis, Keep(code));
   }
 
+  // The program prints the X labels below the frame and a scatter's Y labels left of it,
+  // wherever the axes cross.
+  static void LabelsAtLowEnd(lxw_chart_axis* axis) {
+    chart_axis_set_label_position(axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
+  }
+
   void SetAxes() {
-    uint8_t flags = Byte(graph_offset::ScaleFlags);
-    uint8_t grid = Byte(graph_offset::GridLines);
-    SetGrid(chart_->y_axis, (grid & HorizontalGridBit) != 0);
-    SetGrid(chart_->x_axis, (grid & VerticalGridBit) != 0);
+    LogAxes logs = LogAxesOf(Byte(graph_offset::ScaleFlags));
+    SetGrid(chart_->y_axis, HasHorizontalGrid(g_));
+    SetGrid(chart_->x_axis, HasVerticalGrid(g_));
     SetScale(chart_->y_axis, graph_offset::YScaleMode, graph_offset::YLow, graph_offset::YHigh,
-             (flags & LogYBit) != 0);
+             logs.Y);
     SetNumberFormat(chart_->y_axis, graph_offset::YFormat);
     SetNumberFormat(chart_->x_axis, graph_offset::XFormat);
+    LabelsAtLowEnd(chart_->x_axis);
     if (plan_.Kind == ChartKind::Scatter) {
+      LabelsAtLowEnd(chart_->y_axis);
       SetScale(chart_->x_axis, graph_offset::XScaleMode, graph_offset::XLow, graph_offset::XHigh,
-               (flags & LogXBit) != 0);
+               logs.X);
     } else if (source_.SkipWord && *source_.SkipWord >= 2) {
       chart_axis_set_interval_unit(chart_->x_axis, std::min(*source_.SkipWord, MaxLabelInterval));
     }

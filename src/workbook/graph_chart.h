@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "workbook/chart_cells.h"
 #include "workbook/chart_plan.h"
 #include "workbook/worksheet_records.h"
 #include "worksheet/graph_def.h"
@@ -10,9 +11,9 @@
 
 // What a chart takes from beyond its graph definition.
 struct ChartSource {
-  std::string SheetName;                      // the first sheet, which the chart refers to
-  const WorksheetRecords* Records = nullptr;  // for the texts that "\A1" titles name
-  GraphSkipWord SkipWord;                     // the graph record's X-label skip factor
+  std::string SheetName;              // the first sheet, which the chart refers to
+  const ChartCells* Cells = nullptr;  // for the cached values and "\A1" titles
+  GraphSkipWord SkipWord;             // the graph record's X-label skip factor
 };
 
 // The chart of a graph whose plan is Written, added to workbook (which owns it); nullptr

@@ -1,5 +1,5 @@
 // A worksheet as an XLSX workbook: its cells on the first sheet, each graph with a series
-// as a native chart on a chart sheet of its own.
+// as a native chart on a sheet of its own after them.
 #include "workbook/workbook_writer.h"
 
 #include <sys/stat.h>
@@ -11,7 +11,9 @@
 #include <cstring>
 
 #include "util/cp437.h"
+#include "workbook/chart_cells.h"
 #include "workbook/chart_plan.h"
+#include "workbook/chart_sheet.h"
 #include "workbook/graph_chart.h"
 #include "workbook/sheet_cells.h"
 #include "workbook/sheet_names.h"
@@ -57,6 +59,7 @@ struct Writing {
   std::string FirstSheet;
   SheetNames Names;
   const WorksheetRecords* Records = nullptr;
+  const ChartCells* Cells = nullptr;
   std::vector<std::string>* Notes = nullptr;
 };
 
@@ -79,16 +82,18 @@ GraphReport AddChart(Writing& w, const WorkbookGraph& graph, std::size_t place) 
   report.Outcome = plan.Outcome;
   report.Reason = plan.Reason;
   if (plan.Outcome != ChartOutcome::Written) return report;
-  ChartSource source{w.FirstSheet, w.Records, SkipWordOf(*w.Records, graph, place)};
-  // The chart first: a chart sheet left without one would spoil the workbook, while a chart
-  // that no sheet shows is left out of it.
-  lxw_chart* chart = BuildChart(w.Workbook, *graph.Definition, plan, source);
-  lxw_chartsheet* sheet = nullptr;
-  if (chart != nullptr) {
-    std::string sheetName = TakeSheetName(w, Cp437ToUtf8(graph.Name), "graph");
-    sheet = workbook_add_chartsheet(w.Workbook, sheetName.c_str());
+  for (const std::string& note : plan.Notes) {
+    w.Notes->push_back("graph " + Cp437ToUtf8(graph.Name) + " " + note);
   }
-  if (sheet == nullptr || chartsheet_set_chart(sheet, chart) != LXW_NO_ERROR) {
+  ChartSource source{w.FirstSheet, w.Cells, SkipWordOf(*w.Records, graph, place)};
+  // The chart first: a sheet made for a chart it then lacks would stand empty, while a chart
+  // that no sheet shows is left out of the workbook.
+  lxw_chart* chart = BuildChart(w.Workbook, *graph.Definition, plan, source);
+  lxw_worksheet* sheet = nullptr;
+  if (chart != nullptr) {
+    sheet = AddChartSheet(w.Workbook, TakeSheetName(w, Cp437ToUtf8(graph.Name), "graph"), chart);
+  }
+  if (sheet == nullptr) {
     report.Outcome = ChartOutcome::Refused;
     report.Reason = "its chart could not be made; no chart";
   }
@@ -135,6 +140,8 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
   if (sheet != nullptr) {
     report.FormulasKeptAsValues = WriteSheetCells(w.Workbook, sheet, records, report.Notes);
   }
+  ChartCells cells(records);
+  w.Cells = &cells;
   for (std::size_t i = 0; i < graphs.size(); ++i) {
     report.Graphs.push_back(AddChart(w, graphs[i], i));
   }

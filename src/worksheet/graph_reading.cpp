@@ -10,6 +10,10 @@ constexpr uint8_t XLogBit = 0x80;
 constexpr uint8_t YLogBit = 0x40;
 constexpr uint8_t ColourFlagBits = 0x3F;
 
+constexpr uint8_t FormatCodeBits = 0x7F;  // bit 7 is the cell protection bit
+constexpr uint8_t GeneralFormat = 0x71;
+constexpr uint8_t FixedTwoDecimals = 0x82;
+
 constexpr uint8_t HorizontalGridBit = 0x01;
 constexpr uint8_t VerticalGridBit = 0x02;
 
@@ -64,6 +68,10 @@ LogAxes LogAxesOf(uint8_t scaleFlags) {
 }
 
 bool DrawsInColour(uint8_t scaleFlags) { return (scaleFlags & ColourFlagBits) != 0; }
+
+uint8_t DrawnNumberFormat(uint8_t code) {
+  return (code & FormatCodeBits) == GeneralFormat ? FixedTwoDecimals : code;
+}
 
 bool HasHorizontalGrid(const GraphDef& g) {
   return (GraphByte(g, graph_offset::GridLines) & HorizontalGridBit) != 0;

@@ -33,6 +33,10 @@ struct LogAxes {
 LogAxes LogAxesOf(uint8_t scaleFlags);
 bool DrawsInColour(uint8_t scaleFlags);
 
+// The format code a graph's numbers are drawn in: the general format, which would give
+// labels of every width, becomes fixed with 2 decimals.
+uint8_t DrawnNumberFormat(uint8_t code);
+
 // The grid-lines byte.
 bool HasHorizontalGrid(const GraphDef& g);  // dotted lines at the Y ticks
 bool HasVerticalGrid(const GraphDef& g);    // dotted lines at the X ticks

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The examples' workbooks as readers that are not ours see them: openpyxl finds the cells'
-# sheet and one chart sheet for each graph in table order, gnumeric's ssconvert opens them.
+# sheet and a sheet with one chart for each graph in table order, gnumeric's ssconvert opens
+# them and keeps every chart.
 # Usage: wks2xlsx_readers.sh BUILD_DIR SOURCE_DIR. Exit 77 (skipped) when openpyxl is missing.
 set -euo pipefail
 build=$1
@@ -42,7 +43,10 @@ for name, sheets in expected.items():
     path = f"{sys.argv[1]}/{name}.xlsx"
     book = openpyxl.load_workbook(path)
     assert book.sheetnames == sheets, (path, book.sheetnames)
-    assert [s.title for s in book.chartsheets] == sheets[1:], (path, book.chartsheets)
+    # Each chart embedded in a worksheet of its own, which every reader keeps.
+    assert not book.chartsheets, (path, book.chartsheets)
+    for chart_sheet in sheets[1:]:
+        assert len(book[chart_sheet]._charts) == 1, (path, chart_sheet)
     cells = book[name]
     assert cells.max_row > 1 and cells.max_column > 1, (path, cells.dimensions)
     with zipfile.ZipFile(path) as archive:
@@ -55,7 +59,7 @@ for name, sheets in expected.items():
 odd = openpyxl.load_workbook(glob.glob(f"{sys.argv[1]}/odd/*.xlsx")[0])
 assert odd.sheetnames[0] == "x__1_", odd.sheetnames
 print("openpyxl: the cells' sheet and", sum(len(s) - 1 for s in expected.values()),
-      "chart sheets read")
+      "charts read")
 PY
 
 if command -v ssconvert > /dev/null; then
@@ -64,7 +68,16 @@ if command -v ssconvert > /dev/null; then
       { echo "ssconvert cannot open $book"; exit 1; }
   done
   grep -q 'North' "$out/SALES.csv" || { echo "ssconvert: no cells in SALES"; exit 1; }
-  echo "ssconvert: both workbooks opened"
+  # gnumeric drops chart sheets, and keeps a chart that stands in a worksheet.
+  for expected in FORMULAS:3 GROWTH:3 SALES:5; do
+    name=${expected%%:*}
+    ssconvert "$out/$name.xlsx" "$out/$name.gnumeric" > /dev/null 2>&1 ||
+      { echo "ssconvert cannot convert $name.xlsx"; exit 1; }
+    graphs=$(zcat "$out/$name.gnumeric" | grep -c '<gnm:SheetObjectGraph' || true)
+    [ "$graphs" -eq "${expected##*:}" ] ||
+      { echo "gnumeric keeps $graphs of the ${expected##*:} charts of $name"; exit 1; }
+  done
+  echo "ssconvert: the workbooks opened, every chart kept"
 else
   echo "(ssconvert is not installed: gnumeric did not open the workbooks)"
 fi

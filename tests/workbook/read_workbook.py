@@ -79,6 +79,47 @@ def ref_of(data):
     return ""
 
 
+def cache_of(data):
+    """The cached points of a series' values or categories: "1,2,,4" (empty: no data)."""
+    if data is None:
+        return "none"
+    for name, cache in (("numRef", "numCache"), ("strRef", "strCache")):
+        ref = getattr(data, name, None)
+        if ref is None:
+            continue
+        points = getattr(ref, cache, None)
+        if points is None:
+            return "none"
+        values = [""] * (points.ptCount or 0)
+        for point in points.pt:
+            value = point.v
+            if name == "numRef":
+                value = "%g" % float(value)
+            values[point.idx] = value
+        return ",".join(values)
+    return "none"
+
+
+def print_page(ws):
+    """How a sheet prints: its orientation, the pages it is fitted to, its print area."""
+    setup = ws.page_setup
+    facts = [setup.orientation or "default"]
+    if ws.sheet_properties.pageSetUpPr is not None and ws.sheet_properties.pageSetUpPr.fitToPage:
+        facts.append("fit=%sx%s" % (setup.fitToWidth or 1, setup.fitToHeight or 1))
+    if ws.print_area:
+        facts.append("area=%s" % ws.print_area)
+    print("page %s %s" % (ws.title, " ".join(facts)))
+
+
+def anchor_of(chart):
+    anchor = chart.anchor
+    start = getattr(anchor, "_from", None)
+    end = getattr(anchor, "to", None)
+    if start is None or end is None:
+        return "absolute"
+    return "%d,%d-%d,%d" % (start.col, start.row, end.col, end.row)
+
+
 def print_cells(ws):
     for row in ws.iter_rows():
         for cell in row:
@@ -106,6 +147,8 @@ def print_axis(name, which, axis):
     if axis.numFmt is not None:
         facts.append("fmt=%s" % axis.numFmt.formatCode)
     facts.append("grid=%s" % ("yes" if axis.majorGridlines is not None else "no"))
+    if getattr(axis, "tickLblPos", None) == "low":
+        facts.append("labels=low")
     skip = getattr(axis, "tickLblSkip", None)
     if skip is not None:
         facts.append("skip=%d" % skip)
@@ -116,6 +159,7 @@ def print_axis(name, which, axis):
 
 
 def print_chart(name, chart):
+    print("anchor %s %s" % (name, anchor_of(chart)))
     kind = chart.tagname
     if kind == "barChart":
         kind += ":" + str(chart.grouping)
@@ -139,6 +183,10 @@ def print_chart(name, chart):
         categories = ref_of(series.cat) if series.cat is not None else ref_of(series.xVal)
         print("series %s %d values=%s categories=%s name=%s" %
               (name, i, values, categories, text_of(series.tx)))
+        value_data = series.val if series.val is not None else series.yVal
+        category_data = series.cat if series.cat is not None else series.xVal
+        print("cache %s %d values=%s categories=%s" %
+              (name, i, cache_of(value_data), cache_of(category_data)))
         marker = series.marker.symbol if series.marker is not None else "default"
         print("look %s %d line=%s marker=%s fill=%s" %
               (name, i, line_of(series.spPr), marker, colour_of(series.spPr)))
@@ -205,9 +253,9 @@ def main():
         print("sheet %d %s %s" % (index, kind, name))
         if kind == "worksheet":
             print_cells(sheet)
-        else:
-            for chart in sheet._charts:
-                print_chart(name, chart)
+            print_page(sheet)
+        for chart in sheet._charts:
+            print_chart(name, chart)
     print_custom_labels(path)
 
 

@@ -152,47 +152,49 @@ std::vector<Case> Cases() {
                     "width A 12.7109",
                     "width D 20.7109"},
                    {"cell A6 n 1"}});
-  cases.push_back({"scatter: manual X, log Y, line formats, hatches",
-                   [] {
-                     GraphSpec g = TwoRegions(0);
-                     g.X = "B1..B3";
-                     g.Series[1] = "C1..C3";
-                     g.Series[2] = "C1..C2";
-                     g.Series[3] = "C1..C9";  // longer than X: cut to the points X pairs
-                     g.LineFormats = {LinesOnly, MarkersOnly, Neither, 3, 3, 3};
-                     g.ManualX(5, 35);
-                     g.ScaleFlags = LogY;
-                     g.XFormat = 0x22;
-                     g.GridLines = BothGrids;
-                     g.Title1 = "Sales";
-                     g.Title2 = "1988";
-                     g.XTitle = "Units";
-                     g.YTitle = "\\A5";
-                     return WithGraph(Regions(), g);
-                   },
-                   {"sheet 1 chartsheet MAIN", "chart MAIN scatterChart", "title MAIN Sales|1988",
-                    "series MAIN 0 values=TEST!$B$1:$B$3 categories=TEST!$B$1:$B$3 name=North",
-                    "series MAIN 2 values=TEST!$C$1:$C$2 categories=TEST!$B$1:$B$3 name=",
-                    "series MAIN 3 values=TEST!$C$1:$C$3 categories=TEST!$B$1:$B$3 name=",
-                    "look MAIN 0 line=000000 marker=None fill=default",
-                    "look MAIN 1 line=none marker=square fill=default",
-                    "look MAIN 2 line=none marker=None fill=default",
-                    "axis MAIN x min=5.0 max=35.0 fmt=$#,##0.00_);($#,##0.00) grid=yes title=Units",
-                    "axis MAIN y log=10 fmt=0.00 grid=yes title=TEST!$A$5", "legend MAIN b",
-                    "legend-hidden MAIN 2"},
-                   {"droplines MAIN"}});
-  cases.push_back({"colour graph: screen colours, both log axes",
-                   [] {
-                     GraphSpec g = TwoRegions(0);
-                     g.ScaleFlags = ColourFlag;
-                     g.Legends[0] = "\\B5";
-                     return WithGraph(Regions(), g);
-                   },
-                   {"look MAIN 0 line=FF5555 marker=x fill=default",
-                    "look MAIN 1 line=5555FF marker=square fill=default",
-                    "series MAIN 0 values=TEST!$B$1:$B$3 categories=TEST!$A$1:$A$3 name=TEST!$B$5",
-                    "axis MAIN x log=10 fmt=0.0 grid=no", "axis MAIN y log=10 fmt=0.00 grid=no"},
-                   {}});
+  cases.push_back(
+      {"scatter: manual X, log Y, line formats, hatches",
+       [] {
+         GraphSpec g = TwoRegions(0);
+         g.X = "B1..B3";
+         g.Series[1] = "C1..C3";
+         g.Series[2] = "C1..C2";
+         g.Series[3] = "C1..C9";  // longer than X: cut to the points X pairs
+         g.LineFormats = {LinesOnly, MarkersOnly, Neither, 3, 3, 3};
+         g.ManualX(5, 35);
+         g.ScaleFlags = LogY;
+         g.XFormat = 0x22;
+         g.GridLines = BothGrids;
+         g.Title1 = "Sales";
+         g.Title2 = "1988";
+         g.XTitle = "Units";
+         g.YTitle = "\\A5";
+         return WithGraph(Regions(), g);
+       },
+       {"sheet 1 worksheet MAIN", "chart MAIN scatterChart", "title MAIN Sales|1988",
+        "series MAIN 0 values=TEST!$B$1:$B$3 categories=TEST!$B$1:$B$3 name=North",
+        "series MAIN 2 values=TEST!$C$1:$C$2 categories=TEST!$B$1:$B$2 name=",
+        "series MAIN 3 values=TEST!$C$1:$C$3 categories=TEST!$B$1:$B$3 name=",
+        "look MAIN 0 line=000000 marker=None fill=default",
+        "look MAIN 1 line=none marker=square fill=default",
+        "look MAIN 2 line=none marker=None fill=default",
+        "axis MAIN x min=5.0 max=35.0 fmt=$#,##0.00_);($#,##0.00) grid=yes labels=low title=Units",
+        "axis MAIN y log=10 fmt=0.00 grid=yes labels=low title=TEST!$A$5", "legend MAIN b",
+        "legend-hidden MAIN 2"},
+       {"droplines MAIN"}});
+  cases.push_back(
+      {"colour graph: screen colours; its flag is no log bit",
+       [] {
+         GraphSpec g = TwoRegions(0);
+         g.ScaleFlags = ColourFlag;
+         g.Legends[0] = "\\B5";
+         return WithGraph(Regions(), g);
+       },
+       {"look MAIN 0 line=FF5555 marker=x fill=default",
+        "look MAIN 1 line=5555FF marker=square fill=default",
+        "series MAIN 0 values=TEST!$B$1:$B$3 categories=TEST!$A$1:$A$3 name=TEST!$B$5",
+        "axis MAIN x fmt=0.0 grid=no labels=low", "axis MAIN y fmt=0.00 grid=no labels=low"},
+       {}});
   cases.push_back(
       {"line over categories: drop lines, skip word, labels above",
        [] {
@@ -207,8 +209,8 @@ std::vector<Case> Cases() {
          return WithGraph(Regions(), g);
        },
        {"chart MAIN lineChart", "axis MAIN y min=0.1 max=50.5 fmt=0.00 grid=no", "droplines MAIN",
-        "title MAIN TEST!$A$5", "axis MAIN x fmt=0.0 grid=no skip=3", "labels MAIN 0 pos=t value",
-        "label MAIN 0 0 TEST!$D$1", "label MAIN 0 2 TEST!$D$3"},
+        "title MAIN TEST!$A$5", "axis MAIN x fmt=0.0 grid=no labels=low skip=3",
+        "labels MAIN 0 pos=t value", "label MAIN 0 0 TEST!$D$1", "label MAIN 0 2 TEST!$D$3"},
        {"label MAIN 1 0 TEST!$D$1", "label MAIN 0 3 TEST!$D$4"}});
   cases.push_back(
       {"bars: clustered, stacked by both codes, hatches, labels at the nearest place",
@@ -229,7 +231,7 @@ std::vector<Case> Cases() {
        {"chart MAIN barChart:clustered", "chart STACK barChart:stacked",
         "chart STACK5 barChart:stacked", "look MAIN 0 line=000000 marker=None fill=pattern:smGrid",
         "look MAIN 1 line=000000 marker=None fill=pattern:openDmnd", "labels MAIN 0 value",
-        "label MAIN 0 1 TEST!$D$2", "label MAIN 0 2 hidden", "labels STACK 0 pos=inEnd value",
+        "label MAIN 0 1 TEST!$D$2", "label MAIN 0 2 hidden", "labels STACK 1 pos=inEnd value",
         "title MAIN Regional sales|10.0", "title STACK  =A1"},
        {}});
   cases.push_back({"pie: slices coloured by position, first slice at 3 o'clock, no offsets",
@@ -274,8 +276,8 @@ std::vector<Case> Cases() {
              .NamedGraph("CAF\x82", g);
          return s.Eof();
        },
-       {"sheet 0 worksheet TEST", "sheet 1 chartsheet MAIN", "sheet 2 chartsheet A_B_C_",
-        "sheet 3 chartsheet main (2)", "sheet 4 chartsheet test (2)", "sheet 5 chartsheet CAFé"},
+       {"sheet 0 worksheet TEST", "sheet 1 worksheet MAIN", "sheet 2 worksheet A_B_C_",
+        "sheet 3 worksheet main (2)", "sheet 4 worksheet test (2)", "sheet 5 worksheet CAFé"},
        {}});
   cases.push_back({"Symphony: its graph settings sheets, each with its own label interval",
                    [] {
@@ -289,9 +291,10 @@ std::vector<Case> Cases() {
                      s.SymphonyGraph("ONE", one).SymphonyGraph("TWO", two).SymphonyGraphName("TWO");
                      return s.Eof();
                    },
-                   {"sheet 1 chartsheet MAIN", "sheet 2 chartsheet ONE", "sheet 3 chartsheet TWO",
-                    "chart MAIN lineChart", "axis MAIN x fmt=0.0 grid=no skip=2",
-                    "axis ONE x fmt=0.0 grid=no skip=3", "axis TWO x fmt=0.0 grid=no skip=2"},
+                   {"sheet 1 worksheet MAIN", "sheet 2 worksheet ONE", "sheet 3 worksheet TWO",
+                    "chart MAIN lineChart", "axis MAIN x fmt=0.0 grid=no labels=low skip=2",
+                    "axis ONE x fmt=0.0 grid=no labels=low skip=3",
+                    "axis TWO x fmt=0.0 grid=no labels=low skip=2"},
                    {}});
   for (bool notebook : {false, true}) {
     cases.push_back(
@@ -315,7 +318,7 @@ std::vector<Case> Cases() {
          },
          {"sheet 0 worksheet TEST", "cell A1 s 'foo'", "align A1 left", "cell A2 s 'centre'",
           "align A2 center", "cell B1 n 0.1", "cell B2 n -3", "cell C1 n 7.25"},
-         {"sheet 1 chartsheet MAIN", "sheet 1 chartsheet NAMED", "cell A9 n 1"}});
+         {"sheet 1 worksheet MAIN", "sheet 1 worksheet NAMED", "cell A9 n 1"}});
   }
   return cases;
 }
