@@ -70,6 +70,5 @@ std::string ChartCells::TextAt(int row, int column, uint8_t format) const {
   }
   std::optional<double> number = NumberAt(row, column);
   if (!number) return "";
-  return Cp437ToUtf8(
-      Trimmed(FormatValue(TruncatedReal48Value(*number), CellTextWidth, format)));
+  return Cp437ToUtf8(Trimmed(FormatValue(TruncatedReal48Value(*number), CellTextWidth, format)));
 }

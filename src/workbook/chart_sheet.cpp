@@ -10,7 +10,7 @@ constexpr double ColumnWidth = 64;
 constexpr double RowHeight = 20;
 constexpr double ColumnCharacters = 8.43;  // a column of ColumnWidth pixels
 constexpr double RowPoints = 15;           // a row of RowHeight pixels
-constexpr double PageMargin = 0.4;  // inches: the printed chart fills the rest of the page
+constexpr double PageMargin = 0.4;         // inches: the printed chart fills the rest of the page
 
 }  // namespace
 

@@ -232,7 +232,9 @@ std::vector<Case> Cases() {
         "chart STACK5 barChart:stacked", "look MAIN 0 line=000000 marker=None fill=pattern:smGrid",
         "look MAIN 1 line=000000 marker=None fill=pattern:openDmnd", "labels MAIN 0 value",
         "label MAIN 0 1 TEST!$D$2", "label MAIN 0 2 hidden", "labels STACK 1 pos=inEnd value",
-        "title MAIN Regional sales|10.0", "title STACK  =A1"},
+        "title MAIN Regional sales|10.0", "title STACK  =A1", "anchor MAIN 0,0-16,36",
+        "page MAIN landscape fit=1x1 area=['$A$1:$P$36']", "page TEST default",
+        "series STACK 0 values=TEST!$C$1:$C$3 categories=TEST!$A$1:$A$3 name=South"},
        {}});
   cases.push_back({"pie: slices coloured by position, first slice at 3 o'clock, no offsets",
                    [] {
@@ -254,6 +256,7 @@ std::vector<Case> Cases() {
          line.X = WksRange();
          GraphSpec pie = TwoRegions(2);
          pie.X = WksRange();
+         pie.YFormat = 0x71;  // general: the share drawn with 2 decimals
          GraphSpec scatter = TwoRegions(0);
          scatter.X = WksRange();
          s.Graph(line).NamedGraph("PIE", pie).NamedGraph("XY", scatter);
@@ -262,7 +265,110 @@ std::vector<Case> Cases() {
        {"series MAIN 0 values=TEST!$B$1:$B$3 categories= name=North", "chart XY lineChart",
         "series XY 1 values=TEST!$C$1:$C$3 categories= name=South",
         "series PIE 0 values=TEST!$B$1:$B$3 categories= name=North", "point PIE 0 0 pattern:smGrid",
-        "point PIE 0 2 pattern:ltDnDiag"},
+        "point PIE 0 2 pattern:ltDnDiag", "labels PIE 0 pos=outEnd percent category fmt=0.00"},
+       {}});
+  cases.push_back(
+      {"log bits count only while bits 0-5 are clear, and only where the picture has the axis",
+       [] {
+         WksBuilder s = Regions();
+         GraphSpec both = TwoRegions(0);
+         both.X = "B1..B3";
+         both.ScaleFlags = 0xC0;
+         GraphSpec barY = TwoRegions(1);
+         barY.ScaleFlags = LogY;
+         barY.XDivisions = barY.YDivisions = 0;  // a label skip word of 0: every label
+         GraphSpec lineX = barY;
+         lineX.Type = 4;
+         lineX.ScaleFlags = 0x80;
+         GraphSpec colour = both;
+         colour.ScaleFlags = ColourFlag;
+         GraphSpec stray = both;
+         stray.ScaleFlags = 0x81;
+         s.Graph(both)
+             .NamedGraph("BARY", barY)
+             .NamedGraph("LINEX", lineX)
+             .NamedGraph("COLOUR", colour)
+             .NamedGraph("STRAY", stray);
+         return s.Eof();
+       },
+       {"axis MAIN x log=10 fmt=0.0 grid=no labels=low",
+        "axis MAIN y log=10 fmt=0.00 grid=no labels=low", "axis BARY x fmt=0.0 grid=no labels=low",
+        "axis BARY y log=10 fmt=0.00 grid=no", "axis LINEX x fmt=0.0 grid=no labels=low",
+        "axis LINEX y fmt=0.00 grid=no", "axis COLOUR x fmt=0.0 grid=no labels=low",
+        "axis COLOUR y fmt=0.00 grid=no labels=low", "axis STRAY x fmt=0.0 grid=no labels=low",
+        "axis STRAY y fmt=0.00 grid=no labels=low",
+        "look STRAY 0 line=FF5555 marker=x fill=default"},
+       {}});
+  cases.push_back(
+      {"series in the program's order: stacked from the highest letter, the others from A",
+       [] {
+         WksBuilder s = Regions();
+         GraphSpec g = TwoRegions(1);
+         g.Series[5] = "C1..C3";
+         g.Legends[5] = "West";
+         GraphSpec stack = g;
+         stack.Type = 3;
+         GraphSpec line = g;
+         line.Type = 4;
+         GraphSpec scatter = g;
+         scatter.Type = 0;
+         s.Graph(g).NamedGraph("STACK", stack).NamedGraph("LINE", line).NamedGraph("XY", scatter);
+         return s.Eof();
+       },
+       {"series MAIN 0 values=TEST!$B$1:$B$3 categories=TEST!$A$1:$A$3 name=North",
+        "series MAIN 2 values=TEST!$C$1:$C$3 categories=TEST!$A$1:$A$3 name=West",
+        "series STACK 0 values=TEST!$C$1:$C$3 categories=TEST!$A$1:$A$3 name=West",
+        "series STACK 1 values=TEST!$C$1:$C$3 categories=TEST!$A$1:$A$3 name=South",
+        "series STACK 2 values=TEST!$B$1:$B$3 categories=TEST!$A$1:$A$3 name=North",
+        "look STACK 2 line=000000 marker=None fill=pattern:smGrid",
+        "series LINE 0 values=TEST!$B$1:$B$3 categories=TEST!$A$1:$A$3 name=North",
+        "series XY 0 values=TEST!$B$1:$B$3 categories=TEST!$A$1:$A$3 name=North"},
+       {}});
+  cases.push_back({"ranges as the program walks them: blocks cut to X, reversed series passed over",
+                   [] {
+                     WksBuilder s = Regions();
+                     GraphSpec g = TwoRegions(1);
+                     g.Series[0] = "B1..D9";  // a block: the X range's shape at its first corner
+                     g.Series[1] = "C3..C1";  // corners in reverse: no position lies inside it
+                     g.Series[2] = "C2..C9";
+                     GraphSpec row = TwoRegions(4);
+                     row.X = "A1..C1";
+                     row.Series[0] = "B2..D2";
+                     row.Series[1] = "B3..B3";  // one row against three columns: one point
+                     GraphSpec noX = TwoRegions(4);
+                     noX.X = WksRange();
+                     noX.Series[0] = "B1..C3";  // the rows of its first corner's column
+                     noX.Series[1] = "C3..C1";
+                     s.Graph(g).NamedGraph("ROW", row).NamedGraph("NOX", noX);
+                     return s.Eof();
+                   },
+                   {"series MAIN 0 values=TEST!$B$1:$B$3 categories=TEST!$A$1:$A$3 name=North",
+                    "series MAIN 1 values=TEST!$C$2:$C$4 categories=TEST!$A$1:$A$3 name=",
+                    "series ROW 0 values=TEST!$B$2:$D$2 categories=TEST!$A$1:$C$1 name=North",
+                    "series ROW 1 values=TEST!$B$3 categories=TEST!$A$1:$C$1 name=South",
+                    "series NOX 0 values=TEST!$B$1:$B$3 categories= name=North"},
+                   {"series MAIN 2 values=TEST!$C$2:$C$4 categories=TEST!$A$1:$A$3 name=",
+                    "series NOX 1 values=TEST!$C$1:$C$3 categories= name=South"}});
+  cases.push_back(
+      {"cached values: numbers, gaps where no number is, category texts, formulas' results",
+       [] {
+         WksBuilder s = Regions();
+         s.Label("A4", "'Apr").Label("B4", "'n/a").Formula("C4", 35).Number("E1", 1988);
+         GraphSpec g = TwoRegions(4);
+         g.X = "A1..A4";
+         g.Series[0] = "B1..B4";
+         g.Series[1] = "C1..C4";
+         GraphSpec years = TwoRegions(1);
+         years.X = "E1..E2";
+         GraphSpec scatter = TwoRegions(0);
+         scatter.X = "C1..C3";
+         s.Graph(g).NamedGraph("YEARS", years).NamedGraph("XY", scatter);
+         return s.Eof();
+       },
+       {"cache MAIN 0 values=10,20,30, categories=Jan,Feb,Mar,Apr",
+        "cache MAIN 1 values=5,15,25,35 categories=Jan,Feb,Mar,Apr",
+        "cache YEARS 0 values=10,20 categories=1988,",
+        "cache XY 0 values=10,20,30 categories=5,15,25"},
        {}});
   cases.push_back(
       {"sheet names that break the rules",
@@ -377,7 +483,18 @@ TEST(WorkbookWriter, TheSalesExampleGivesAChartForEachOfItsFiveGraphs) {
   }
 }
 
-TEST(WorkbookWriter, GnumericOpensEveryWorkbook) {
+// The number of charts gnumeric keeps of a workbook, which it saves in its own file.
+int GnumericCharts(const std::string& path) {
+  std::string own = path + ".gnumeric";
+  std::string command = "ssconvert '" + path + "' '" + own + "' >/dev/null 2>&1 && zcat -f '" +
+                        own + "' | grep -c '<gnm:SheetObjectGraph' > '" + own + ".count'";
+  if (std::system(command.c_str()) != 0) return 0;
+  int count = 0;
+  std::ifstream(own + ".count") >> count;
+  return count;
+}
+
+TEST(WorkbookWriter, GnumericOpensEveryWorkbookAndKeepsEveryChart) {
   if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "gnumeric's ssconvert is missing";
   }
@@ -385,7 +502,14 @@ TEST(WorkbookWriter, GnumericOpensEveryWorkbook) {
   int n = 0;
   for (const Case& c : Cases()) {
     std::string path = dir + "/case" + std::to_string(++n) + ".xlsx";
-    ASSERT_TRUE(WriteWorkbookForTest(c.Sheet(), path).Written) << c.Name;
+    WorkbookReport report = WriteWorkbookForTest(c.Sheet(), path);
+    ASSERT_TRUE(report.Written) << c.Name;
+    int charts = static_cast<int>(
+        std::count_if(report.Graphs.begin(), report.Graphs.end(),
+                      [](const GraphReport& g) { return g.Outcome == ChartOutcome::Written; }));
+    if (charts > 0) {
+      EXPECT_EQ(GnumericCharts(path), charts) << c.Name;
+    }
     std::string csv = path + ".csv";
     std::string command =
         "ssconvert --export-type=Gnumeric_stf:stf_csv '" + path + "' '" + csv + "' >/dev/null 2>&1";
@@ -405,15 +529,21 @@ TEST(WorkbookWriter, GraphsWithoutAChartAreSkippedOrRefused) {
   GraphSpec unknownType = TwoRegions(7);
   GraphSpec pieWithoutA = TwoRegions(2);
   pieWithoutA.Series[0] = WksRange();
+  GraphSpec backwardsX = TwoRegions(1);
+  backwardsX.X = "A3..A1";
+  GraphSpec backwardsSeries = TwoRegions(4);
+  backwardsSeries.Series = {"B3..B1", "C1..B3"};
   sheet.NamedGraph("XONLY", xOnly)
       .NamedGraph("TYPE7", unknownType)
       .NamedGraph("PIE", pieWithoutA)
       .NamedGraph("BAR", TwoRegions(1))
+      .NamedGraph("BACKX", backwardsX)
+      .NamedGraph("BACKS", backwardsSeries)
       .Eof();
   std::string path = ScratchDirectory("workbook_outcomes") + "/T.xlsx";
   WorkbookReport report = WriteWorkbookForTest(sheet, path);
   ASSERT_TRUE(report.Written) << report.Error;
-  ASSERT_EQ(report.Graphs.size(), 5u);
+  ASSERT_EQ(report.Graphs.size(), 7u);
   struct Expected {
     const char* Name;
     ChartOutcome Outcome;
@@ -425,6 +555,8 @@ TEST(WorkbookWriter, GraphsWithoutAChartAreSkippedOrRefused) {
       {"TYPE7", ChartOutcome::Refused, "has graph type 7, which has no chart"},
       {"PIE", ChartOutcome::Refused, "is a pie without an A range; no chart"},
       {"BAR", ChartOutcome::Written, ""},
+      {"BACKX", ChartOutcome::Skipped, "has an X range that runs backwards: no point; skipped"},
+      {"BACKS", ChartOutcome::Skipped, "has series ranges that run backwards: no point; skipped"},
   };
   EXPECT_TRUE(report.Notes.empty()) << report.Notes.front();
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -439,6 +571,29 @@ TEST(WorkbookWriter, GraphsWithoutAChartAreSkippedOrRefused) {
                           [](const std::string& f) { return f.rfind("sheet ", 0) == 0; }),
             2)
       << Joined(facts);
+}
+
+// A chart series is one row or one column; the program walks a block column by column.
+TEST(WorkbookWriter, ANoteSaysWhereAChartTakesTheFirstColumnOfBlocks) {
+  WksBuilder sheet = Regions();
+  GraphSpec blocks = TwoRegions(1);
+  blocks.X = "A1..B3";
+  blocks.Series = {"B1..C3", "C1..C3"};
+  sheet.NamedGraph("BLOCKS", blocks).NamedGraph("COLUMNS", TwoRegions(1)).Eof();
+  std::string path = ScratchDirectory("workbook_blocks") + "/B.xlsx";
+  WorkbookReport report = WriteWorkbookForTest(sheet, path);
+  ASSERT_TRUE(report.Written) << report.Error;
+  EXPECT_EQ(report.Notes, std::vector<std::string>{"graph BLOCKS pairs blocks of cells: the "
+                                                   "chart takes their first columns"});
+  if (!HasWorkbookReader()) return;
+  std::string error;
+  std::vector<std::string> facts = ReadWorkbookFacts(path, error);
+  for (const char* fact :
+       {"series BLOCKS 0 values=TEST!$B$1:$B$3 categories=TEST!$A$1:$A$3 name=North",
+        "series BLOCKS 1 values=TEST!$C$1:$C$3 categories=TEST!$A$1:$A$3 name=South"}) {
+    EXPECT_NE(std::find(facts.begin(), facts.end(), fact), facts.end()) << fact << "\n"
+                                                                        << Joined(facts);
+  }
 }
 
 TEST(WorkbookWriter, NotesSayWhereARenamedSheetIs) {
