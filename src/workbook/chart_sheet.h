@@ -12,4 +12,4 @@ lxw_worksheet* AddChartSheet(lxw_workbook* workbook, const std::string& name, lx
 
 // The cells the chart covers, for the tests that check where it stands.
 constexpr int ChartSheetColumns = 16;
-constexpr int ChartSheetRows = 36;
+constexpr int ChartSheetRows = 32;
