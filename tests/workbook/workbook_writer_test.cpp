@@ -232,8 +232,8 @@ std::vector<Case> Cases() {
         "chart STACK5 barChart:stacked", "look MAIN 0 line=000000 marker=None fill=pattern:smGrid",
         "look MAIN 1 line=000000 marker=None fill=pattern:openDmnd", "labels MAIN 0 value",
         "label MAIN 0 1 TEST!$D$2", "label MAIN 0 2 hidden", "labels STACK 1 pos=inEnd value",
-        "title MAIN Regional sales|10.0", "title STACK  =A1", "anchor MAIN 0,0-16,36",
-        "page MAIN landscape fit=1x1 area=['$A$1:$P$36']", "page TEST default",
+        "title MAIN Regional sales|10.0", "title STACK  =A1", "anchor MAIN 0,0-16,32",
+        "page MAIN landscape fit=1x1 area=['$A$1:$P$32']", "page TEST default",
         "series STACK 0 values=TEST!$C$1:$C$3 categories=TEST!$A$1:$A$3 name=South"},
        {}});
   cases.push_back({"pie: slices coloured by position, first slice at 3 o'clock, no offsets",
