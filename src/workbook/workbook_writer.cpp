@@ -13,8 +13,8 @@
 #include "util/cp437.h"
 #include "workbook/chart_cells.h"
 #include "workbook/chart_plan.h"
-#include "workbook/chart_sheet.h"
 #include "workbook/graph_chart.h"
+#include "workbook/lxw_chart_worksheet.h"
 #include "workbook/sheet_cells.h"
 #include "workbook/sheet_names.h"
 #include "workbook/worksheet_records.h"
@@ -91,7 +91,8 @@ GraphReport AddChart(Writing& w, const WorkbookGraph& graph, std::size_t place) 
   lxw_chart* chart = BuildChart(w.Workbook, *graph.Definition, plan, source);
   lxw_worksheet* sheet = nullptr;
   if (chart != nullptr) {
-    sheet = AddChartSheet(w.Workbook, TakeSheetName(w, Cp437ToUtf8(graph.Name), "graph"), chart);
+    sheet =
+        AddChartWorksheet(w.Workbook, TakeSheetName(w, Cp437ToUtf8(graph.Name), "graph"), chart);
   }
   if (sheet == nullptr) {
     report.Outcome = ChartOutcome::Refused;

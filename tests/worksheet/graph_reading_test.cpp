@@ -30,9 +30,9 @@ TEST(GraphReading, TypeCodesNameTheirFamilies) {
     bool NumericX, Pie, Bar, Stacked, Category;
   };
   const Case cases[] = {
-      {0, true, false, false, false, false}, {1, false, false, true, false, true},
-      {2, false, true, false, false, false}, {3, false, false, true, true, true},
-      {4, false, false, false, false, true}, {5, false, false, true, true, true},
+      {0, true, false, false, false, false},  {1, false, false, true, false, true},
+      {2, false, true, false, false, false},  {3, false, false, true, true, true},
+      {4, false, false, false, false, true},  {5, false, false, true, true, true},
       {6, false, false, false, false, false},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-// The worksheet a chart stands on.
-#include "workbook/chart_sheet.h"
+// The worksheet a chart stands on, made by libxlsxwriter.
+#include "workbook/lxw_chart_worksheet.h"
 
 namespace {
 
@@ -16,18 +16,19 @@ constexpr double PageMargin = 0.4;  // inches: the printed chart fills the rest 
 
 }  // namespace
 
-lxw_worksheet* AddChartSheet(lxw_workbook* workbook, const std::string& name, lxw_chart* chart) {
+lxw_worksheet* AddChartWorksheet(lxw_workbook* workbook, const std::string& name,
+                                 lxw_chart* chart) {
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
   if (sheet == nullptr) return nullptr;
   worksheet_set_default_row(sheet, RowPoints, LXW_FALSE);
-  worksheet_set_column(sheet, 0, ChartSheetColumns - 1, ColumnCharacters, nullptr);
+  worksheet_set_column(sheet, 0, ChartWorksheetColumns - 1, ColumnCharacters, nullptr);
   lxw_chart_options place{};
-  place.x_scale = ChartSheetColumns * ColumnWidth / DefaultChartWidth;
-  place.y_scale = ChartSheetRows * RowHeight / DefaultChartHeight;
+  place.x_scale = ChartWorksheetColumns * ColumnWidth / DefaultChartWidth;
+  place.y_scale = ChartWorksheetRows * RowHeight / DefaultChartHeight;
   if (worksheet_insert_chart_opt(sheet, 0, 0, chart, &place) != LXW_NO_ERROR) return nullptr;
   worksheet_set_landscape(sheet);
   worksheet_set_margins(sheet, PageMargin, PageMargin, PageMargin, PageMargin);
-  worksheet_print_area(sheet, 0, 0, ChartSheetRows - 1, ChartSheetColumns - 1);
+  worksheet_print_area(sheet, 0, 0, ChartWorksheetRows - 1, ChartWorksheetColumns - 1);
   worksheet_fit_to_pages(sheet, 1, 1);
   worksheet_center_horizontally(sheet);
   worksheet_center_vertically(sheet);

@@ -8,8 +8,8 @@
 #include "xlsxwriter.h"
 
 // The sheet name, chart added to workbook; nullptr when the library refuses either.
-lxw_worksheet* AddChartSheet(lxw_workbook* workbook, const std::string& name, lxw_chart* chart);
+lxw_worksheet* AddChartWorksheet(lxw_workbook* workbook, const std::string& name, lxw_chart* chart);
 
 // The cells the chart covers, for the tests that check where it stands.
-constexpr int ChartSheetColumns = 16;
-constexpr int ChartSheetRows = 32;
+constexpr int ChartWorksheetColumns = 16;
+constexpr int ChartWorksheetRows = 32;
