@@ -128,7 +128,8 @@ ChartPlan PlanChart(const GraphDef& g) {
                                             : "has no series range; no chart");
   }
   if (hasX && !RunsForward(RangeCorners(XRange(g)))) {
-    return Ended(ChartOutcome::Skipped, "has an X range that runs backwards: no point; skipped");
+    return Ended(ChartOutcome::Skipped,
+                 "has an X range that runs backwards, so no point is drawn; skipped");
   }
   ChartPlan plan;
   plan.Kind = *kind;
@@ -139,7 +140,8 @@ ChartPlan PlanChart(const GraphDef& g) {
     cut = cut || pairing.Cut;
   }
   if (plan.Series.empty()) {
-    return Ended(ChartOutcome::Skipped, "has series ranges that run backwards: no point; skipped");
+    return Ended(ChartOutcome::Skipped,
+                 "has only series ranges that run backwards, so no point is drawn; skipped");
   }
   // A category axis shows every position of the X range, as the program's ticks do.
   if (hasX && (plan.Kind == ChartKind::Line || plan.Kind == ChartKind::Columns ||

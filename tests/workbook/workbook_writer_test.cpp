@@ -555,8 +555,10 @@ TEST(WorkbookWriter, GraphsWithoutAChartAreSkippedOrRefused) {
       {"TYPE7", ChartOutcome::Refused, "has graph type 7, which has no chart"},
       {"PIE", ChartOutcome::Refused, "is a pie without an A range; no chart"},
       {"BAR", ChartOutcome::Written, ""},
-      {"BACKX", ChartOutcome::Skipped, "has an X range that runs backwards: no point; skipped"},
-      {"BACKS", ChartOutcome::Skipped, "has series ranges that run backwards: no point; skipped"},
+      {"BACKX", ChartOutcome::Skipped,
+       "has an X range that runs backwards, so no point is drawn; skipped"},
+      {"BACKS", ChartOutcome::Skipped,
+       "has only series ranges that run backwards, so no point is drawn; skipped"},
   };
   EXPECT_TRUE(report.Notes.empty()) << report.Notes.front();
   for (std::size_t i = 0; i < std::size(expected); ++i) {
