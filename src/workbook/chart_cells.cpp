@@ -1,6 +1,7 @@
 // The cells of the first sheet as charts read them.
 #include "workbook/chart_cells.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "util/cp437.h"
@@ -25,16 +26,23 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-ChartCells::ChartCells(const WorksheetRecords& records) : records_(records) {
-  for (std::size_t i = 0; i < records.Cells.size(); ++i) {
-    index_[Key(records.Cells[i].Row, records.Cells[i].Column)] = i;
-  }
-}
+ChartCells::ChartCells(const WorksheetRecords& records) : records_(records) {}
 
 const SheetCell* ChartCells::At(int row, int column) const {
   if (row < 0 || column < 0) return nullptr;
-  auto it = index_.find(Key(row, column));
-  return it == index_.end() ? nullptr : &records_.Cells[it->second];
+  if (index_.empty() && !records_.Cells.empty()) {
+    index_.reserve(records_.Cells.size());
+    for (std::size_t i = 0; i < records_.Cells.size(); ++i) {
+      const SheetCell& cell = records_.Cells[i];
+      index_.emplace_back(Key(cell.Row, cell.Column), static_cast<uint32_t>(i));
+    }
+    std::sort(index_.begin(), index_.end());
+  }
+  // The last record of an address is the one that holds.
+  uint32_t key = Key(row, column);
+  auto after = std::upper_bound(index_.begin(), index_.end(), std::make_pair(key, UINT32_MAX));
+  if (after == index_.begin() || std::prev(after)->first != key) return nullptr;
+  return &records_.Cells[std::prev(after)->second];
 }
 
 std::optional<double> ChartCells::NumberAt(int row, int column) const {

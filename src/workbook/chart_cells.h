@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "workbook/worksheet_records.h"
 
@@ -25,5 +26,7 @@ class ChartCells {
   const SheetCell* At(int row, int column) const;
 
   const WorksheetRecords& records_;
-  std::unordered_map<uint32_t, std::size_t> index_;  // row and column: the last record's
+  // (row and column, record) in order, made at the first look-up: a workbook without
+  // charts never pays for it, and a full sheet's index stays small.
+  mutable std::vector<std::pair<uint32_t, uint32_t>> index_;
 };

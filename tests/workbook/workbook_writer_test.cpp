@@ -350,10 +350,12 @@ std::vector<Case> Cases() {
                    {"series MAIN 2 values=TEST!$C$2:$C$4 categories=TEST!$A$1:$A$3 name=",
                     "series NOX 1 values=TEST!$C$1:$C$3 categories= name=South"}});
   cases.push_back(
-      {"cached values: numbers, gaps where no number is, category texts, formulas' results",
+      {"cached values: numbers, gaps where no number is, category texts, formulas' results, the "
+       "last record of a cell",
        [] {
          WksBuilder s = Regions();
          s.Label("A4", "'Apr").Label("B4", "'n/a").Formula("C4", 35).Number("E1", 1988);
+         s.Number("B2", 21);  // a later record of an address holds
          GraphSpec g = TwoRegions(4);
          g.X = "A1..A4";
          g.Series[0] = "B1..B4";
@@ -365,10 +367,10 @@ std::vector<Case> Cases() {
          s.Graph(g).NamedGraph("YEARS", years).NamedGraph("XY", scatter);
          return s.Eof();
        },
-       {"cache MAIN 0 values=10,20,30, categories=Jan,Feb,Mar,Apr",
+       {"cache MAIN 0 values=10,21,30, categories=Jan,Feb,Mar,Apr",
         "cache MAIN 1 values=5,15,25,35 categories=Jan,Feb,Mar,Apr",
-        "cache YEARS 0 values=10,20 categories=1988,",
-        "cache XY 0 values=10,20,30 categories=5,15,25"},
+        "cache YEARS 0 values=10,21 categories=1988,",
+        "cache XY 0 values=10,21,30 categories=5,15,25"},
        {}});
   cases.push_back(
       {"sheet names that break the rules",
