@@ -326,9 +326,21 @@ class ChartBuilder {
     list.push_back(nullptr);
     chart_series_set_labels(series);
     chart_series_set_labels_custom(series, list.data());
+    CacheLabelTexts(series, plan);
     uint8_t position = LabelPosition(plan_.Kind, DataLabelAlignment(g_, plan.K));
     if (position != LXW_CHART_LABEL_POSITION_DEFAULT) {
       chart_series_set_labels_position(series, position);
+    }
+  }
+
+  // Each custom label's cell text, for readers that show labels without recalculating.
+  void CacheLabelTexts(lxw_chart_series* series, const SeriesPlan& plan) {
+    int n = std::min<int>(plan.Labels->Count(), series->data_label_count);
+    for (int i = 0; i < n; ++i) {
+      int row = 0, column = 0;
+      PointCell(*plan.Labels, i, row, column);
+      CacheCategories(series->data_labels[i].range, CellBlock{row, column, row, column},
+                      *source_.Cells, Byte(graph_offset::XFormat));
     }
   }
 

@@ -240,6 +240,11 @@ def print_custom_labels(path):
                             ref = label.find(C + "tx/" + C + "strRef/" + C + "f")
                             if ref is not None:
                                 print("label %s %d %s %s" % (sheet.get("name"), i, index, ref.text))
+                                cached = label.find(C + "tx/" + C + "strRef/" + C + "strCache/" +
+                                                    C + "pt/" + C + "v")
+                                if cached is not None:
+                                    print("label-cache %s %d %s %s" %
+                                          (sheet.get("name"), i, index, cached.text))
                             elif label.find(C + "delete") is not None:
                                 print("label %s %d %s hidden" % (sheet.get("name"), i, index))
 

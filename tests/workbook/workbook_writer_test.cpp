@@ -210,7 +210,8 @@ std::vector<Case> Cases() {
        },
        {"chart MAIN lineChart", "axis MAIN y min=0.1 max=50.5 fmt=0.00 grid=no", "droplines MAIN",
         "title MAIN TEST!$A$5", "axis MAIN x fmt=0.0 grid=no labels=low skip=3",
-        "labels MAIN 0 pos=t value", "label MAIN 0 0 TEST!$D$1", "label MAIN 0 2 TEST!$D$3"},
+        "labels MAIN 0 pos=t value", "label MAIN 0 0 TEST!$D$1", "label MAIN 0 2 TEST!$D$3",
+        "label-cache MAIN 0 2 thirty"},
        {"label MAIN 1 0 TEST!$D$1", "label MAIN 0 3 TEST!$D$4"}});
   cases.push_back(
       {"bars: clustered, stacked by both codes, hatches, labels at the nearest place",
