@@ -112,7 +112,7 @@ class ChartBuilder {
   lxw_chart* Build() {
     if (chart_ == nullptr) return nullptr;
     for (const SeriesPlan& series : plan_.Series) AddSeries(series);
-    // A chart sheet without a series is a workbook other readers refuse.
+    // A chart without a series makes a workbook other readers refuse.
     if (seriesAdded_ == 0) return nullptr;
     SetTitles();
     SetLegend();
