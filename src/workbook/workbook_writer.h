@@ -1,5 +1,5 @@
 // A worksheet as an XLSX workbook: its cells on the first sheet, each graph with a series
-// as a native chart on a chart sheet of its own.
+// as a native chart on a worksheet of its own after them.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ struct WorkbookGraph {
 };
 
 enum class ChartOutcome {
-  Written,  // a chart sheet holds it
+  Written,  // a sheet of its own holds it
   Skipped,  // the graph defines no range: nothing to chart, not a fault
   Refused,  // it cannot be charted (an X range and no series, an unknown type)
 };

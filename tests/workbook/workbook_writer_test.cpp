@@ -1,5 +1,5 @@
 // The workbook of a worksheet read back by other readers (openpyxl, gnumeric): cells,
-// formats, chart sheets, chart types, series references, titles, axes and labels.
+// formats, the charts' sheets and pages, chart types, series references, titles, axes and labels.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
