@@ -10,6 +10,6 @@
 // The sheet name, chart added to workbook; nullptr when the library refuses either.
 lxw_worksheet* AddChartWorksheet(lxw_workbook* workbook, const std::string& name, lxw_chart* chart);
 
-// The cells the chart covers, for the tests that check where it stands.
+// The cells the chart covers from the top left: 1024 x 768 pixels at the sizes it sets.
 constexpr int ChartWorksheetColumns = 16;
 constexpr int ChartWorksheetRows = 32;

@@ -15,6 +15,7 @@
 #include "support/refused_families.h"
 #include "support/test_paths.h"
 #include "support/workbook_fixture.h"
+#include "workbook/lxw_chart_worksheet.h"
 #include "worksheet/wks_records.h"
 
 namespace {
@@ -233,7 +234,9 @@ std::vector<Case> Cases() {
         "chart STACK5 barChart:stacked", "look MAIN 0 line=000000 marker=None fill=pattern:smGrid",
         "look MAIN 1 line=000000 marker=None fill=pattern:openDmnd", "labels MAIN 0 value",
         "label MAIN 0 1 TEST!$D$2", "label MAIN 0 2 hidden", "labels STACK 1 pos=inEnd value",
-        "title MAIN Regional sales|10.0", "title STACK  =A1", "anchor MAIN 0,0-16,32",
+        "title MAIN Regional sales|10.0", "title STACK  =A1",
+        "anchor MAIN 0,0-" + std::to_string(ChartWorksheetColumns) + "," +
+            std::to_string(ChartWorksheetRows),
         "page MAIN landscape fit=1x1 area=['$A$1:$P$32']", "page TEST default",
         "series STACK 0 values=TEST!$C$1:$C$3 categories=TEST!$A$1:$A$3 name=South"},
        {}});
