@@ -688,3 +688,25 @@ TEST(WorkbookWriter, ADamagedWorksheetGivesTheWorkbookOfWhatCouldBeRead) {
 }
 
 }  // namespace
+
+namespace {
+
+int OpenFiles() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
+
+// A batch run writes thousands of workbooks in one process: none may leave a file open.
+TEST(WorkbookWriter, WritingWorkbooksLeavesNoFileOpen) {
+  WksBuilder sheet;
+  sheet.RawBytes(FileBytes(SourcePath("examples/SALES.WKS")));
+  std::string dir = ScratchDirectory("workbook_files");
+  WriteWorkbookForTest(sheet, dir + "/S.xlsx", "SALES");
+  int before = OpenFiles();
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(WriteWorkbookForTest(sheet, dir + "/S.xlsx", "SALES").Written);
+  }
+  EXPECT_EQ(OpenFiles(), before);
+}
+
+}  // namespace
