@@ -687,10 +687,6 @@ TEST(WorkbookWriter, ADamagedWorksheetGivesTheWorkbookOfWhatCouldBeRead) {
   EXPECT_NE(std::find(facts.begin(), facts.end(), "cell A2 n 2.5"), facts.end()) << Joined(facts);
 }
 
-}  // namespace
-
-namespace {
-
 int OpenFiles() {
   return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                         std::filesystem::directory_iterator()));
