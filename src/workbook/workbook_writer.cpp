@@ -15,7 +15,7 @@
 #include "workbook/graph_chart.h"
 #include "workbook/sheet_cells.h"
 #include "workbook/sheet_names.h"
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "support/refused_families.h"
 #include "support/wks_builder.h"
-#include "workbook/worksheet_records.h"
 #include "worksheet/record_reader.h"
 #include "worksheet/wks_records.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
