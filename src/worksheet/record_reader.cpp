@@ -188,7 +188,6 @@ void ReadGraphDef(GraphDef& g, std::span<const uint8_t> body) {
 class ProgramReader : public RecordVisitor {
  public:
   void Family(const FamilyTest& family) override {
-    family_ = family.Family;
     if (!family.Read) return;
     ForgetPreviousWorksheet();
     ShowLoading();
@@ -243,7 +242,6 @@ class ProgramReader : public RecordVisitor {
     if (end.StoppedByReader) NoteProblem(ProblemOutOfMemory);
   }
 
-  FileFamily FamilyRead() const { return family_; }
   const std::string& Refusal() const { return refusal_; }  // empty when the file was read
 
  private:
@@ -267,7 +265,6 @@ class ProgramReader : public RecordVisitor {
     return true;
   }
 
-  FileFamily family_ = FileFamily::NoBof;
   std::string refusal_;
 };
 
@@ -279,20 +276,11 @@ bool OpenWorksheetFile(int& handle) {
 }
 
 // The load stops before anything is forgotten: the previous worksheet stays in memory.
-void RefuseWorksheet(const char* problem, const std::string& message) {
-  NoteProblem(problem);
+void RefuseWorksheet(const std::string& message) {
   ErrorBox(message);
   // The caller sees the failure, as closing an unopened file would report it.
   IOError = true;
   ClearPromptLines();
-}
-
-const char* RefusalProblem(FileFamily family) {
-  switch (family) {
-    case FileFamily::WorksSpreadsheet: return ProblemWorksSpreadsheet;
-    case FileFamily::NoBof: return ProblemNotAWorksheet;
-    default: return ProblemOtherFamily;
-  }
 }
 
 // The file's bytes through the emulated DOS; a read that gives less ends the file there.
@@ -335,7 +323,8 @@ void ReadWorksheet() {
   LoadNotes.clear();
   int handle = -1;
   if (!OpenWorksheetFile(handle)) {
-    RefuseWorksheet(ProblemOpenFailed, Settings.LastErrorText);
+    NoteProblem(ProblemOpenFailed);
+    RefuseWorksheet(Settings.LastErrorText);
     return;
   }
   ByteStream bytes = DosStream(handle);
@@ -347,7 +336,7 @@ void ReadWorksheet() {
   pc::DosClose(handle);
   if (!program.Refusal().empty()) {
     pc::TakeIOResult();
-    RefuseWorksheet(RefusalProblem(program.FamilyRead()), program.Refusal());
+    RefuseWorksheet(program.Refusal());
     return;
   }
   CheckIO();

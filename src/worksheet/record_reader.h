@@ -42,8 +42,5 @@ bool IsBeyondReal48(const uint8_t bytes[8]);
 
 // The texts LoadProblem takes.
 inline constexpr const char* ProblemOpenFailed = "the file cannot be opened";
-inline constexpr const char* ProblemWorksSpreadsheet = "a Works spreadsheet, not a 1-2-3 worksheet";
-inline constexpr const char* ProblemOtherFamily = "a file of another family, not a 1-2-3 worksheet";
-inline constexpr const char* ProblemNotAWorksheet = "not a worksheet";
 inline constexpr const char* ProblemOutOfMemory =
     "out of memory: the worksheet is only partly loaded";

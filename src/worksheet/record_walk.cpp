@@ -124,7 +124,8 @@ double DoubleAt(const Body& body, int offset) {
 std::string_view TextAt(const Body& body, int offset) {
   const uint8_t* begin = body.Data + offset;
   const uint8_t* end = std::find(begin, body.Data + body.Length, 0);
-  return std::string_view(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+  return std::string_view(reinterpret_cast<const char*>(begin),
+                          static_cast<std::size_t>(end - begin));
 }
 
 // A 1-2-3 label: the header, then the text and its terminating zero. A record too short to
@@ -316,12 +317,21 @@ bool Walk::HandleRecord(uint16_t opcode, const Body& body) {
       if (!MayHoldSymphonyRecords()) return true;
       // What the body does not hold reads as zero bytes.
       uint8_t field[NameFieldBytes] = {};
-      std::memcpy(field, body.Data, static_cast<std::size_t>(std::min(body.Length, NameFieldBytes)));
+      std::memcpy(field, body.Data,
+                  static_cast<std::size_t>(std::min(body.Length, NameFieldBytes)));
       currentGraphName_ = DecodeGraphName(field);
       hasCurrentGraphName_ = true;
       return true;
     }
     default: return true;
+  }
+}
+
+const char* RefusalProblemOf(FileFamily family) {
+  switch (family) {
+    case FileFamily::WorksSpreadsheet: return ProblemWorksSpreadsheet;
+    case FileFamily::NoBof: return ProblemNotAWorksheet;
+    default: return ProblemOtherFamily;
   }
 }
 
@@ -340,6 +350,7 @@ bool Walk::StartFamily(ByteStream& bytes) {
   for (RecordVisitor* reader : readers_) reader->Family(family);
   if (!family.Read) {
     end_.Refusal = RefusalMessage(family);
+    end_.Problem = RefusalProblemOf(family.Family);
     return false;
   }
   family_ = family.Family;
@@ -396,14 +407,14 @@ void Walk::ReadRecords(ByteStream& bytes) {
 }
 
 void Walk::NoteKeptRecords() {
-  if (formulasCut_ > 0) {
+  if (formulasCut_ == 1) {
+    Note("1 formula whose code runs past the end of its record: kept as its stored value");
+  } else if (formulasCut_ > 1) {
     Note(std::to_string(formulasCut_) +
-         (formulasCut_ == 1 ? " formula whose code runs" : " formulas whose code runs") +
-         " past the end of its record: kept as the stored value");
+         " formulas whose code runs past the end of their records: kept as their stored values");
   }
   if (longLabels_ > 0) {
-    Note(std::to_string(longLabels_) +
-         (longLabels_ == 1 ? " label is" : " labels are") +
+    Note(std::to_string(longLabels_) + (longLabels_ == 1 ? " label is" : " labels are") +
          " longer than 240 characters: graphs show the first 240");
   }
 }

@@ -18,12 +18,12 @@ enum class SheetCellKind : uint8_t { Blank, Integer, Number, Label, Formula };
 // One cell record, on the sheet (the walk passes over addresses outside it).
 struct WalkedCell {
   SheetCellKind Kind = SheetCellKind::Blank;
-  uint8_t Format = 0xFF;  // the record's format byte (0FFh, the default, where it has none)
-  int16_t Row = 0;        // 0..2047
-  int16_t Column = 0;     // 0..255
-  double Value = 0;       // INTEGER's integer; NUMBER's and FORMULA's double as stored
-  std::string_view Label;          // LABEL: the text with its prefix, code page 437
-  std::span<const uint8_t> Code;   // FORMULA: its code as stored, when the record holds it
+  uint8_t Format = 0xFF;          // the record's format byte (0FFh, the default, where it has none)
+  int16_t Row = 0;                // 0..2047
+  int16_t Column = 0;             // 0..255
+  double Value = 0;               // INTEGER's integer; NUMBER's and FORMULA's double as stored
+  std::string_view Label;         // LABEL: the text with its prefix, code page 437
+  std::span<const uint8_t> Code;  // FORMULA: its code as stored, when the record holds it
   const char* KeptBecause = nullptr;  // FORMULA: why its code is not to be translated
 };
 
@@ -36,7 +36,8 @@ struct WalkedGraph {
 
 struct WalkEnd {
   std::string Refusal;  // "Not a worksheet", "Not a 1-2-3 worksheet (...)": nothing was read
-  const char* Problem = nullptr;  // why the records stop short of an EOF record, or none
+  const char* Problem = nullptr;  // why the records stop short of an EOF record, or why the
+                                  // file was refused; none when it was read whole
   bool StoppedByReader = false;   // a reader ended the walk (the program out of memory)
   int CellsOffSheet = 0;          // cell records outside the sheet, passed over
 };
@@ -69,6 +70,10 @@ inline constexpr const char* ProblemNoEofRecord = "the file ends without its end
 inline constexpr const char* ProblemCutRecord = "the file ends inside a record";
 inline constexpr const char* ProblemBadLength = "a record length is out of range";
 inline constexpr const char* ProblemReadFailed = "the file cannot be read";
+// And of a refusal.
+inline constexpr const char* ProblemWorksSpreadsheet = "a Works spreadsheet, not a 1-2-3 worksheet";
+inline constexpr const char* ProblemOtherFamily = "a file of another family, not a 1-2-3 worksheet";
+inline constexpr const char* ProblemNotAWorksheet = "not a worksheet";
 
 // The notes of the walk (besides the one on a version word it does not know).
 inline constexpr const char* NoteQuattroGraphs = "Quattro Pro graph settings are not read";

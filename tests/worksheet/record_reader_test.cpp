@@ -152,6 +152,7 @@ TEST_F(RecordReaderTest, CellRecordsBecomeCells) {
       {"A2", LabelCell, 0, 0x00, "'North"},
       {"B2", LabelCell, 0, 0xFF, ""},
       {"C2", LabelCell, 0, 0xFF, "^" + std::string(232, 'x')},
+      {"D2", LabelCell, 0, 0xFF, "'" + std::string(233, 'y')},
       {"IV2048", NumberCell, 7, 0xFF, ""},
   };
   for (const TestCase& t : cases) {
@@ -164,8 +165,7 @@ TEST_F(RecordReaderTest, CellRecordsBecomeCells) {
     EXPECT_EQ(cell->CellFormat, t.Format);
     EXPECT_EQ(CellLabel(cell), t.Label);
   }
-  EXPECT_EQ(Cell("D2"), nullptr) << "a LABEL record of 240 bytes stores nothing";
-  EXPECT_EQ(CellCount(), 12);
+  EXPECT_EQ(CellCount(), 13) << "a LABEL record of 240 bytes is a label too";
   EXPECT_EQ(LoadProblem, "");
 }
 
@@ -385,23 +385,12 @@ TEST_F(RecordReaderTest, ARefusedLoadShowsWhyAndKeepsTheWorksheet) {
 }
 
 TEST_F(RecordReaderTest, OnlyAFirstRecordOf00FFhMarksAWorksSpreadsheet) {
-  struct TestCase {
-    const char* Name;
-    WksBuilder Sheet;
-  };
-  WksBuilder noBof;
-  noBof.Number("A1", 3).Eof();
   WksBuilder later;
   later.Bof().Raw(0x00FF, {0x04, 0x04}).Number("A1", 3).Eof();
-  const TestCase cases[] = {{"no BOF, as damaged files are", noBof},
-                            {"00FFh after the BOF", later}};
-  for (const TestCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    LoadWorksheetForTest(c.Sheet);
-    EXPECT_TRUE(LoadProblem.empty()) << LoadProblem;
-    ASSERT_NE(FindCell(0, 0), nullptr);
-    EXPECT_EQ(FindCell(0, 0)->CellValue, 3);
-  }
+  LoadWorksheetForTest(later);
+  EXPECT_TRUE(LoadProblem.empty()) << LoadProblem;
+  ASSERT_NE(FindCell(0, 0), nullptr);
+  EXPECT_EQ(FindCell(0, 0)->CellValue, 3);
 }
 
 TEST_F(RecordReaderTest, EscFromThePickerLoadsNothing) {

@@ -141,7 +141,7 @@ TEST(WorksheetRecords, DamagedFilesGiveWhatCouldBeRead) {
                    start()
                        .Raw(wks::NumberRecord, {0xFF, 1, 0, 0})
                        .Raw(wks::IntegerRecord, {0xFF, 1, 0, 0, 0, 1})
-                       .Raw(wks::FormulaRecord, std::vector<uint8_t>(14, 0))
+                       .Raw(wks::FormulaRecord, std::vector<uint8_t>(12, 0))
                        .Eof(),
                    ""});
   for (const Case& c : cases) {
@@ -152,7 +152,8 @@ TEST(WorksheetRecords, DamagedFilesGiveWhatCouldBeRead) {
   }
 }
 
-TEST(WorksheetRecords, AFormulaClaimingMoreCodeThanItsRecordKeepsWhatItHolds) {
+// Its code cut, the formula cannot be translated; its stored value is whole and stays.
+TEST(WorksheetRecords, AFormulaClaimingMoreCodeThanItsRecordKeepsItsValue) {
   std::vector<uint8_t> body = CellHeader(0xFF, 0, 0);
   auto value = DoubleBytes(7);
   body.insert(body.end(), value.begin(), value.end());
@@ -161,8 +162,11 @@ TEST(WorksheetRecords, AFormulaClaimingMoreCodeThanItsRecordKeepsWhatItHolds) {
   sheet.Bof().Raw(wks::FormulaRecord, body).Eof();
   WorksheetRecords r = WalkWorksheetRecords(sheet.Bytes());
   ASSERT_EQ(r.Formulas.size(), 1u);
-  EXPECT_EQ(r.Formulas[0].Code, std::vector<uint8_t>{0x03});
+  EXPECT_TRUE(r.Formulas[0].Code.empty());
+  EXPECT_EQ(r.Formulas[0].KeptBecause, "its code runs past the end of its record");
   EXPECT_EQ(r.Cells[0].Value, 7);
+  EXPECT_EQ(r.Notes, std::vector<std::string>{"1 formula whose code runs past the end of its "
+                                              "record: kept as its stored value"});
 }
 
 TEST(WorksheetRecords, AWorksSpreadsheetIsRefused) {
