@@ -20,6 +20,18 @@ namespace {
 
 const char* const HeapVariable = "PLOTGEN_HEAP";
 
+// The program's load, with the records of its walk collected beside it.
+StepOutcome LoadCollecting(BatchHost& host, const std::string& dosPath, const std::string& name,
+                           WorksheetRecords* records) {
+  if (records == nullptr) return LoadWorksheet(host, dosPath, name);
+  RecordsCollector collector;
+  ListenToLoads(&collector);
+  StepOutcome outcome = LoadWorksheet(host, dosPath, name);
+  ListenToLoads(nullptr);
+  *records = std::move(collector.Records);
+  return outcome;
+}
+
 }  // namespace
 
 bool ReadBatchSettings(pc::EmulatorSettings& settings, std::string& message) {
@@ -43,7 +55,8 @@ std::string WorksheetFileProblem(const std::string& path) {
   return "";
 }
 
-Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report) {
+Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report,
+                    WorksheetRecords* records) {
   std::string dosPath = DosPathFor(worksheet);
   if (dosPath.empty()) {
     report.Problem(
@@ -51,7 +64,8 @@ Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& rep
         "name, or longer than 240 characters)");
     return Loaded::Refused;
   }
-  StepOutcome outcome = LoadWorksheet(host, dosPath, fs::path(worksheet).filename().string());
+  StepOutcome outcome =
+      LoadCollecting(host, dosPath, fs::path(worksheet).filename().string(), records);
   if (!outcome.ErrorMessages.empty()) {
     std::string message = Cp437ToUtf8(outcome.ErrorMessages.front());
     // The refusal of a file of another family says all there is to say.

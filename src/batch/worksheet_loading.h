@@ -8,6 +8,7 @@
 #include "batch/batch_host.h"
 #include "batch/reporter.h"
 #include "pc/emulator_settings.h"
+#include "worksheet/worksheet_records.h"
 
 namespace batch {
 
@@ -29,7 +30,9 @@ enum class Loaded {
 };
 
 // Loads the worksheet (a Linux path) on the PC that StartBatchRun powered on, reporting any
-// problem.
-Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report);
+// problem. With records given, they receive the records of the same walk, exactly those the
+// program read (the file's own values, formats and formulas).
+Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report,
+                    WorksheetRecords* records = nullptr);
 
 }  // namespace batch

@@ -93,22 +93,6 @@ void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
   }
 }
 
-// The cells' indexes in row order, each address once: its last record in the file.
-std::vector<uint32_t> RowOrder(const std::vector<SheetCell>& cells) {
-  std::vector<uint32_t> order(cells.size());
-  std::iota(order.begin(), order.end(), 0);
-  auto key = [&cells](uint32_t i) { return cells[i].Row * (MaxColumn + 1) + cells[i].Column; };
-  std::stable_sort(order.begin(), order.end(),
-                   [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
-  std::vector<uint32_t> unique;
-  unique.reserve(order.size());
-  for (std::size_t n = 0; n < order.size(); ++n) {
-    if (n + 1 < order.size() && key(order[n + 1]) == key(order[n])) continue;
-    unique.push_back(order[n]);
-  }
-  return unique;
-}
-
 void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
   if (std::isfinite(cell.Value)) {
     worksheet_write_number(sheet, cell.Row, cell.Column, cell.Value, format);
@@ -146,7 +130,7 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
                     std::vector<std::string>& notes) {
   SetColumnWidths(sheet, records);
   CellFormats formats(workbook, records.DefaultFormat);
-  std::vector<uint32_t> order = RowOrder(records.Cells);
+  std::vector<uint32_t> order = CellsInRowOrder(records.Cells);
   std::vector<FormulaPlan> plans = PlanFormulas(records, order);
   int keptAsValues = 0;
   for (uint32_t index : order) {

@@ -107,8 +107,12 @@ void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) 
 WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
                              const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
                              const std::string& path) {
+  return WriteWorkbook(WalkWorksheetRecords(worksheetBytes), sheetName, graphs, path);
+}
+
+WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string& sheetName,
+                             const std::vector<WorkbookGraph>& graphs, const std::string& path) {
   WorkbookReport report;
-  WorksheetRecords records = WalkWorksheetRecords(worksheetBytes);
   report.RecordProblem = records.Problem;
   if (!records.Refusal.empty()) {
     report.Error = records.Refusal;

@@ -2,7 +2,11 @@
 // need them.
 #include "worksheet/worksheet_records.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "util/little_endian.h"
+#include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
 #include "worksheet/wks_records.h"
 
@@ -81,6 +85,21 @@ void RecordsCollector::End(const WalkEnd& end) {
   Records.Refusal = end.Refusal;
   if (end.Problem != nullptr) Records.Problem = end.Problem;
   Records.CellsOffSheet = end.CellsOffSheet;
+}
+
+std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells) {
+  std::vector<uint32_t> order(cells.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto key = [&cells](uint32_t i) { return cells[i].Row * (MaxColumn + 1) + cells[i].Column; };
+  std::stable_sort(order.begin(), order.end(),
+                   [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
+  std::vector<uint32_t> unique;
+  unique.reserve(order.size());
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    if (n + 1 < order.size() && key(order[n + 1]) == key(order[n])) continue;
+    unique.push_back(order[n]);
+  }
+  return unique;
 }
 
 WorksheetRecords WalkWorksheetRecords(const std::vector<uint8_t>& bytes) {

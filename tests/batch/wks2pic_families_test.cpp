@@ -76,7 +76,7 @@ TEST(Wks2PicFamilies, AQuattroNotebookGivesItsCellsAndSaysItsGraphIsNotRead) {
             "cell,kind,value\n"
             "A1,label,'foo\n"
             "B1,number,2.5\n"
-            "C1,number,7\n");
+            "C1,formula,7\n");
 
   RunResult list = RunCommand({path, "--list"});
   EXPECT_EQ(list.ExitCode, batch::ExitAllWritten);

@@ -74,7 +74,7 @@ std::map<std::string, std::string> CellsAsWorkbookValues(const std::string& cell
     std::string value = line.substr(second + 1);
     if (kind == "label") {
       cells[name] = "s " + value.substr(1);
-    } else if (kind == "number" || kind == "integer") {
+    } else if (kind == "number" || kind == "integer" || kind == "formula") {
       std::ostringstream number;
       number << std::stod(value);
       cells[name] = "n " + number.str();
