@@ -10,6 +10,7 @@
 
 #include "batch/batch_run.h"
 #include "util/cp437.h"
+#include "worksheet/file_family.h"
 #include "worksheet/record_reader.h"
 
 namespace batch {
@@ -52,7 +53,12 @@ std::string WorksheetFileProblem(const std::string& path) {
   if (!fs::is_regular_file(status)) return "cannot open the worksheet: not a regular file";
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::string("cannot open the worksheet: ") + std::strerror(errno);
-  return "";
+  // A file the program refuses by its first record is refused before any folder is made.
+  char start[FamilyTestBytes];
+  in.read(start, sizeof start);
+  FamilyTest family = TellFileFamily(reinterpret_cast<const uint8_t*>(start),
+                                     static_cast<std::size_t>(in.gcount()));
+  return family.Read ? "" : RefusalMessage(family);
 }
 
 Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report,

@@ -12,7 +12,8 @@
 
 namespace batch {
 
-// "" for a readable regular file, else a message saying why the worksheet cannot be opened.
+// "" for a readable regular file of a family the program reads, else a message saying why
+// the worksheet cannot be opened, or the program's refusal of it ("Not a worksheet").
 std::string WorksheetFileProblem(const std::string& path);
 
 // The emulated PC's settings from the environment (its heap size, as for the interactive

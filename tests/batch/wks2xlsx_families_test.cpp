@@ -163,4 +163,24 @@ TEST(Wks2XlsxFamilies, AFamilyNotReadGivesExit2AndNoWorkbook) {
   }
 }
 
+TEST(Wks2XlsxFamilies, AFileThatIsNoWorksheetGivesExit2AndNoFolderNorWorkbook) {
+  const std::string text = "Notes for the sales sheet\r\n";
+  const std::pair<const char*, std::vector<uint8_t>> files[] = {
+      {"NOTES.WKS", std::vector<uint8_t>(text.begin(), text.end())},
+      {"EMPTY.WKS", {}},
+  };
+  for (const auto& [file, bytes] : files) {
+    SCOPED_TRACE(file);
+    std::string dir = ScratchDirectory(std::string("batch/wks2xlsx_not_a_worksheet_") + file);
+    std::string path = dir + "/" + file;
+    ASSERT_TRUE(WksBuilder().RawBytes(bytes).WriteTo(path));
+    RunResult run = RunXlsx({path, "--out", dir + "/out"});
+    EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "wks2xlsx: " + path + ": Not a worksheet\n" +
+                           "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n");
+    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{file});
+  }
+}
+
 }  // namespace

@@ -332,6 +332,9 @@ TEST_F(RecordReaderTest, ARefusedLoadShowsWhyAndKeepsTheWorksheet) {
        ProblemOtherFamily},
       {"STYLE.FMT", "*** Not a 1-2-3 worksheet (a 1-2-3 release 2 format file) ***",
        ProblemOtherFamily},
+      {"NOTES.WKS", "*** Not a worksheet ***", ProblemNotAWorksheet},
+      {"EMPTY.WKS", "*** Not a worksheet ***", ProblemNotAWorksheet},
+      {"CELLS.WKS", "*** Not a worksheet ***", ProblemNotAWorksheet},
   };
   // Each holds cells as a 1-2-3 worksheet would, which must not be loaded.
   WksBuilder works;
@@ -344,11 +347,15 @@ TEST_F(RecordReaderTest, ARefusedLoadShowsWhyAndKeepsTheWorksheet) {
   wb1.Bof(0x1001).Label("B1", "'Text").Number("B2", 7).Eof();
   WksBuilder fmt;
   fmt.Bof(0x8006).Label("B1", "'Text").Number("B2", 7).Eof();
-  const std::pair<const char*, const WksBuilder*> files[] = {{"WORKS.WKS", &works},
-                                                             {"BOOK.WK3", &wk3},
-                                                             {"BOOK.WK4", &wk4},
-                                                             {"BOOK.WB1", &wb1},
-                                                             {"STYLE.FMT", &fmt}};
+  WksBuilder notes;
+  const std::string text = "Notes: B2 holds 7\r\n";
+  notes.RawBytes(std::vector<uint8_t>(text.begin(), text.end()));
+  WksBuilder empty;
+  WksBuilder cells;  // a worksheet's cells without the first record of any family
+  cells.Label("B1", "'Text").Number("B2", 7).Eof();
+  const std::pair<const char*, const WksBuilder*> files[] = {
+      {"WORKS.WKS", &works}, {"BOOK.WK3", &wk3},    {"BOOK.WK4", &wk4},    {"BOOK.WB1", &wb1},
+      {"STYLE.FMT", &fmt},   {"NOTES.WKS", &notes}, {"EMPTY.WKS", &empty}, {"CELLS.WKS", &cells}};
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.File);
     EscapeHost host;
