@@ -30,8 +30,6 @@ constexpr uint16_t LastWorkbookVersion = 0x1005;  // 1003h to 1005h: 1-2-3 97 an
 // The signature that opens an OLE2 compound document.
 constexpr uint8_t CompoundDocumentStart[] = {0xD0, 0xCF, 0x11, 0xE0};
 
-uint16_t Word(const uint8_t* b) { return LittleEndianWord(b); }
-
 // A text file, an empty one, a record of no family: nothing the reader reads.
 FamilyTest NotAWorksheet() { return {FileFamily::NoBof, "", false, 0}; }
 
@@ -92,7 +90,7 @@ FamilyTest TellFileFamily(const uint8_t* bytes, std::size_t count) {
                   false, 0);
   }
   if (count < OpcodeBytes) return NotAWorksheet();
-  uint16_t opcode = Word(bytes);
+  uint16_t opcode = LittleEndianWord(bytes);
   if (opcode == WorksFirstRecord) {
     return Family(FileFamily::WorksSpreadsheet, "a Works spreadsheet", false, 0);
   }
@@ -100,8 +98,8 @@ FamilyTest TellFileFamily(const uint8_t* bytes, std::size_t count) {
     return Family(FileFamily::WorksDatabase, "a Works database", false, 0);
   }
   if (opcode != BofRecord || count < FamilyTestBytes) return NotAWorksheet();
-  uint16_t length = Word(bytes + 2);
-  uint16_t version = Word(bytes + 4);
+  uint16_t length = LittleEndianWord(bytes + 2);
+  uint16_t version = LittleEndianWord(bytes + 4);
   if (length == WorkbookBofBytes) return FromWorkbookBof(version);
   if (length != BofBytes) return NotAWorksheet();
   return FromWorksheetBof(version);

@@ -53,10 +53,10 @@ double OfBits(uint64_t bits) {
 
 struct DamagedSheet {
   const char* Name;
-  WksBuilder Sheet;           // BOF, A1 = 1, then the case's records
-  int ExitCode;               // of both commands
-  std::string Listing;        // --cells after its header and A1
-  std::string Said;           // a line both commands say on standard error, or empty
+  WksBuilder Sheet;     // BOF, A1 = 1, then the case's records
+  int ExitCode;         // of both commands
+  std::string Listing;  // --cells after its header and A1
+  std::string Said;     // a line both commands say on standard error, or empty
 };
 
 WksBuilder Start() {
@@ -229,8 +229,7 @@ TEST(ReadersAgree, ALabelHoldingCrLfIsAWrappedCellOfTwoLines) {
   ASSERT_TRUE(report.Written) << report.Error;
   std::string error;
   std::vector<std::string> values = ReadSheetValues(dir + "/LINES.xlsx", true, error);
-  EXPECT_EQ(values, (std::vector<std::string>{"A1 s two\\nlines", "A2 s cr\u266Aalone",
-                                              "A1 wrap"}))
+  EXPECT_EQ(values, (std::vector<std::string>{"A1 s two\\nlines", "A2 s cr\u266Aalone", "A1 wrap"}))
       << error;
 }
 
@@ -239,7 +238,8 @@ TEST(ReadersAgree, APartlyLoadedSheetGivesTheWorkbookOfWhatWasRead) {
   if (!HasWorkbookReader()) GTEST_SKIP() << "python3 with openpyxl is missing";
   WksBuilder sheet;
   sheet.Bof();
-  for (int row = 0; row < 3000; ++row) sheet.Label(WksCell(1, row), "'label " + std::to_string(row));
+  for (int row = 0; row < 3000; ++row)
+    sheet.Label(WksCell(1, row), "'label " + std::to_string(row));
   sheet.Eof();
   std::string dir = ScratchDirectory("batch/readers_agree_heap");
   std::string path = dir + "/BIG.WKS";
