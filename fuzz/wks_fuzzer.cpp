@@ -45,6 +45,8 @@ void Disagree(const std::string& problem) {
 // The program's cells are the records of its walk; with the heap to spare, those are the
 // records of the walk alone.
 void CheckReadersAgree(const WorksheetRecords& loaded, const uint8_t* data, std::size_t size) {
+  // A refused file leaves the program the worksheet before it, by design.
+  if (!loaded.Refusal.empty()) return;
   std::string problem = ProgramCellsDisagreement(loaded);
   if (!problem.empty()) Disagree(problem);
   if (loaded.Problem == ProblemOutOfMemory) return;
