@@ -60,13 +60,6 @@ std::string ListingOf(const WorksheetRecords& records) {
   return out.str();
 }
 
-// Bits of the special values as 1-2-3 stores them.
-double ValueOfBits(uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 // The file's own values, whatever the program makes of them with its 6-byte reals.
 TEST(CellCsv, EachCellShowsTheFilesOwnValue) {
   GraphSpec g;
@@ -78,11 +71,11 @@ TEST(CellCsv, EachCellShowsTheFilesOwnValue) {
       .Number("C1", -1e300)
       .Integer("D1", -32768)
       .Blank("E1", 0x22)
-      .Number("F1", ValueOfBits(0xFFF0000000000000ULL))
+      .Number("F1", DoubleOfBits(0xFFF0000000000000ULL))
       .Formula("A2", 2.5)
-      .Formula("B2", ValueOfBits(0xFFF0000000000000ULL))
-      .Formula("C2", ValueOfBits(0x7FF0000000000000ULL))
-      .Formula("D2", ValueOfBits(0x7FF8000000000000ULL))
+      .Formula("B2", DoubleOfBits(0xFFF0000000000000ULL))
+      .Formula("C2", DoubleOfBits(0x7FF0000000000000ULL))
+      .Formula("D2", DoubleOfBits(0x7FF8000000000000ULL))
       .String("D2", "a, \"text\"")
       .Label("A3", "'two\r\nlines")
       .Label("B3", "'cr\ralone \x0E")

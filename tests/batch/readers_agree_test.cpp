@@ -3,7 +3,6 @@
 // rule for a damaged record is here once, through every reader.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <sstream>
 
 #include "batch/wks2xlsx.h"
+#include "support/cell_listing.h"
 #include "support/program_cells.h"
 #include "support/test_paths.h"
 #include "support/wks2pic_run.h"
@@ -44,12 +44,6 @@ Bytes Value(double v) {
 }
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-double OfBits(uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 struct DamagedSheet {
   const char* Name;
@@ -92,10 +86,10 @@ std::vector<DamagedSheet> DamagedSheets() {
       {"label holding CR LF is two lines", Start().Label("A2", "'two\r\nlines").Eof(), 0,
        "A2,label,\"'two\nlines\"\n", ""},
       {"values no spreadsheet number holds",
-       Start().Number("A2", OfBits(0xFFF0000000000000ULL)).Formula("B2", OfBits(0x7FF0000000000000ULL))
+       Start().Number("A2", DoubleOfBits(0xFFF0000000000000ULL)).Formula("B2", DoubleOfBits(0x7FF0000000000000ULL))
            .Formula("C2", 1e300).Eof(), 0,
        "A2,number,NA\nB2,formula,ERR\nC2,formula,1e+300\n", ""},
-      {"string formula gives its text", Start().Formula("A2", OfBits(0x7FF8000000000000ULL)).String("A2", "Total").Eof(), 0,
+      {"string formula gives its text", Start().Formula("A2", DoubleOfBits(0x7FF8000000000000ULL)).String("A2", "Total").Eof(), 0,
        "A2,formula,Total\n", ""},
       {"cells outside the sheet are passed over",
        Start().Number(WksCell(0, 2048), 1).Integer(WksCell(256, 0), 2).Label(WksCell(0xFFFF, 3), "'x").Eof(), 0,
@@ -142,61 +136,6 @@ TEST(ReadersAgree, TheProgramHoldsTheCellsThatCellsPrints) {
     EXPECT_EQ(collector.Records.Cells.size(), WalkWorksheetRecords(c.Sheet.Bytes()).Cells.size())
         << "the walk alone finds what the program's walk found";
   }
-}
-
-// Numbers as one text whichever reader printed them ("-1" and "-1.0").
-std::string Shortest(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-// --cells as the lines the workbook reader prints: a label without its prefix, a number as a
-// double, NA and ERR as the workbook's errors; blanks hold no value.
-std::map<std::string, std::string> ListingAsWorkbookValues(const std::string& listing) {
-  std::map<std::string, std::string> cells;
-  std::istringstream lines(listing);
-  std::string line;
-  std::getline(lines, line);  // cell,kind,value
-  while (std::getline(lines, line)) {
-    std::size_t first = line.find(','), second = line.find(',', first + 1);
-    std::string name = line.substr(0, first);
-    std::string kind = line.substr(first + 1, second - first - 1);
-    std::string value = line.substr(second + 1);
-    if (!value.empty() && value.front() == '"') {  // a quoted field, perhaps of two lines
-      std::string rest;
-      while (value.size() < 2 || value.back() != '"') {
-        if (!std::getline(lines, rest)) break;
-        value += "\\n" + rest;
-      }
-      value = value.substr(1, value.size() - 2);
-    }
-    if (kind == "blank") continue;
-    // The workbook's error formula (=NA(), =#VALUE!) keeps its error as the cached text.
-    if (value == "NA") {
-      cells[name] = "s #N/A";
-    } else if (value == "ERR") {
-      cells[name] = "s #VALUE!";
-    } else if (kind == "label") {
-      cells[name] = "s " + value.substr(1);
-    } else if (kind == "formula" && !std::isdigit(static_cast<unsigned char>(value.back()))) {
-      cells[name] = "s " + value;
-    } else {
-      cells[name] = "n " + Shortest(std::stod(value));
-    }
-  }
-  return cells;
-}
-
-std::map<std::string, std::string> WorkbookValues(const std::string& path, std::string& error) {
-  std::map<std::string, std::string> cells;
-  for (const std::string& line : ReadSheetValues(path, false, error)) {
-    std::istringstream fields(line);
-    std::string name, kind, value;
-    fields >> name >> kind;
-    std::getline(fields >> std::ws, value);
-    cells[name] = kind + " " + (kind == "n" ? Shortest(std::stod(value)) : value);
-  }
-  return cells;
 }
 
 TEST(ReadersAgree, TheWorkbookHoldsTheCellsThatCellsPrints) {

@@ -1,4 +1,5 @@
-// The workbook's record walker: what it keeps of each record, and where damaged files stop it.
+// The walk's records as collected for the workbook and --cells: what is kept of each record,
+// and where damaged files stop the walk.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "support/refused_families.h"
 #include "support/wks_builder.h"
 #include "worksheet/record_reader.h"
+#include "worksheet/special_values.h"
 #include "worksheet/wks_records.h"
 #include "worksheet/worksheet_records.h"
 
@@ -31,13 +33,6 @@ std::vector<uint8_t> WindowBody(uint8_t format, uint16_t width) {
   return body;
 }
 
-// The stored bytes of a double, compared bit for bit.
-uint64_t Bits(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 TEST(WorksheetRecords, KeepsTheFilesOwnValuesFormatsAndTexts) {
   WksBuilder sheet;
   sheet.Bof()
@@ -50,7 +45,8 @@ TEST(WorksheetRecords, KeepsTheFilesOwnValuesFormatsAndTexts) {
   WorksheetRecords r = WalkWorksheetRecords(sheet.Bytes());
   ASSERT_EQ(r.Cells.size(), 5u);
   EXPECT_EQ(r.Problem, "");
-  EXPECT_EQ(Bits(r.Cells[0].Value), Bits(0.1)) << "the 8-byte double, not a 6-byte real";
+  EXPECT_EQ(DoubleBits(r.Cells[0].Value), DoubleBits(0.1))
+      << "the 8-byte double, not a 6-byte real";
   EXPECT_EQ(r.Cells[0].Format, 0x02);
   EXPECT_EQ(r.Cells[1].Kind, SheetCellKind::Integer);
   EXPECT_EQ(r.Cells[1].Value, -1);
@@ -216,7 +212,7 @@ TEST(WorksheetRecords, QuattroCellsAreReadWithTheirOwnLabelsAndHeaders) {
     EXPECT_EQ(r.Labels[r.Cells[0].Detail], "'foo");
     EXPECT_EQ(r.Cells[1].Column, 1);
     EXPECT_EQ(r.Cells[1].Row, 1);
-    EXPECT_EQ(Bits(r.Cells[1].Value), Bits(0.1));
+    EXPECT_EQ(DoubleBits(r.Cells[1].Value), DoubleBits(0.1));
     EXPECT_EQ(r.Cells[1].Format, notebook ? 0xFF : 0x02) << "a notebook's cell names a style";
     EXPECT_EQ(r.Cells[2].Value, -4);
     EXPECT_EQ(r.Cells[2].Row, 2);
