@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "batch/wks2xlsx.h"
@@ -18,6 +19,7 @@
 #include "support/wks_builder.h"
 #include "support/workbook_fixture.h"
 #include "support/worksheet_fixture.h"
+#include "util/whole_file.h"
 #include "worksheet/record_reader.h"
 #include "worksheet/wks_records.h"
 #include "worksheet/worksheet_records.h"
@@ -153,6 +155,60 @@ TEST(ReadersAgree, TheWorkbookHoldsTheCellsThatCellsPrints) {
     }
     std::string error;
     EXPECT_EQ(WorkbookValues(out + "/DAMAGED.xlsx", error), ListingAsWorkbookValues(cells.Out))
+        << error;
+  }
+}
+
+// Copies of the example worksheets cut short or with bytes changed, as damaged files come:
+// the program holds the records of its walk, which are those of the walk alone, and a few
+// copies go through both commands too.
+std::vector<Bytes> DamagedCopies() {
+  std::vector<Bytes> copies;
+  std::mt19937 random(20);
+  for (const char* example :
+       {"examples/SALES.WKS", "examples/GROWTH.WKS", "examples/FORMULAS.WKS"}) {
+    Bytes bytes;
+    EXPECT_TRUE(ReadWholeFile(SourcePath(example), bytes)) << example;
+    for (std::size_t size = 1; size < bytes.size(); size += 97) {
+      copies.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+    }
+    for (int n = 0; n < 60 && !bytes.empty(); ++n) {
+      Bytes changed = bytes;
+      for (int k = 0; k < 1 + n % 4; ++k)
+        changed[random() % changed.size()] = static_cast<uint8_t>(random());
+      copies.push_back(changed);
+    }
+  }
+  return copies;
+}
+
+TEST(ReadersAgree, DamagedCopiesOfTheExamplesReadAlikeEverywhere) {
+  std::vector<Bytes> copies = DamagedCopies();
+  ASSERT_GT(copies.size(), 150u);
+  bool withWorkbook = HasWorkbookReader();
+  for (std::size_t n = 0; n < copies.size(); ++n) {
+    SCOPED_TRACE("copy " + std::to_string(n) + " of " + std::to_string(copies[n].size()) +
+                 " bytes");
+    WksBuilder sheet;
+    sheet.RawBytes(copies[n]);
+    WorksheetRecords alone = WalkWorksheetRecords(copies[n]);
+    // A refused copy waits in the program's error box; the refusals have tests of their own.
+    if (!alone.Refusal.empty()) continue;
+    RecordsCollector collector;
+    ListenToLoads(&collector);
+    LoadWorksheetForTest(sheet);
+    ListenToLoads(nullptr);
+    EXPECT_EQ(ProgramCellsDisagreement(collector.Records), "");
+    EXPECT_EQ(alone.Cells.size(), collector.Records.Cells.size());
+    EXPECT_EQ(alone.Problem, collector.Records.Problem);
+    if (!withWorkbook || n % 10 != 0) continue;
+    std::string dir = ScratchDirectory("batch/readers_agree_copy_" + std::to_string(n));
+    ASSERT_TRUE(sheet.WriteTo(dir + "/COPY.WKS"));
+    RunResult cells = RunCommand({dir + "/COPY.WKS", "--cells"});
+    RunResult run = RunCommandOf(batch::RunWks2Xlsx, {dir + "/COPY.WKS", "--out", dir + "/out"});
+    EXPECT_EQ(run.ExitCode, cells.ExitCode) << run.Err;
+    std::string error;
+    EXPECT_EQ(WorkbookValues(dir + "/out/COPY.xlsx", error), ListingAsWorkbookValues(cells.Out))
         << error;
   }
 }

@@ -34,7 +34,12 @@ std::map<std::string, std::string> ListingAsWorkbookValues(const std::string& li
         if (!std::getline(lines, rest)) break;
         value += "\\n" + rest;
       }
-      value = value.substr(1, value.size() - 2);
+      std::string inside = value.substr(1, value.size() - 2);
+      value.clear();
+      for (std::size_t i = 0; i < inside.size(); ++i) {
+        value += inside[i];
+        if (inside[i] == '"') ++i;  // a doubled quote stands for one
+      }
     }
     if (kind == "blank") continue;
     // The workbook's error formula (=NA(), =#VALUE!) keeps its error as the cached text.
@@ -43,7 +48,9 @@ std::map<std::string, std::string> ListingAsWorkbookValues(const std::string& li
     } else if (value == "ERR") {
       cells[name] = "s #VALUE!";
     } else if (kind == "label") {
-      cells[name] = "s " + value.substr(1);
+      // The workbook shows a known prefix as the cell's alignment, and keeps any other.
+      bool prefixed = !value.empty() && std::string("'\"^\\").find(value[0]) != std::string::npos;
+      cells[name] = "s " + (prefixed ? value.substr(1) : value);
     } else if (kind == "formula" && !std::isdigit(static_cast<unsigned char>(value.back()))) {
       cells[name] = "s " + value;
     } else {
@@ -64,4 +71,3 @@ std::map<std::string, std::string> WorkbookValues(const std::string& path, std::
   }
   return cells;
 }
-

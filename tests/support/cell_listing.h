@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-// --cells as the workbook reader's "KIND VALUE" by cell name: a label without its prefix, a
-// number (integers and formula values too) as its shortest text, NA and ERR as the cached
-// texts of the workbook's error formulas, a formula's text result as a text; line breaks
-// as "\n". Blanks hold no value and are left out.
+// --cells as the workbook reader's "KIND VALUE" by cell name: a label without its alignment prefix,
+// a number (integers and formula values too) as its shortest text, NA and ERR as the cached texts
+// of the workbook's error formulas, a formula's text result as a text; line breaks as "\n". Blanks
+// hold no value and are left out.
 std::map<std::string, std::string> ListingAsWorkbookValues(const std::string& listing);
 
 // The values of a workbook's first sheet the same way (openpyxl, tests/workbook/recalc_values.py);
