@@ -35,13 +35,6 @@ bool ByteStream::Fill(std::size_t count) {
   return filled_ - position_ >= count;
 }
 
-const uint8_t* ByteStream::Take(std::size_t count) {
-  if (!Fill(count)) return nullptr;
-  const uint8_t* bytes = window_ + position_;
-  position_ += count;
-  return bytes;
-}
-
 std::size_t ByteStream::Peek(std::size_t count, const uint8_t*& bytes) {
   Fill(count);
   count = std::min(count, filled_ - position_);

@@ -22,8 +22,13 @@ class ByteStream {
   bool Failed() const { return failed_; }  // the source gave less than the size promised
 
   // The next count bytes in one piece, valid until the next call; nullptr, and nothing
-  // taken, when fewer are left or the source fails.
-  const uint8_t* Take(std::size_t count);
+  // taken, when fewer are left or the source fails. Inline: every record passes here twice.
+  const uint8_t* Take(std::size_t count) {
+    if (filled_ - position_ < count && !Fill(count)) return nullptr;
+    const uint8_t* bytes = window_ + position_;
+    position_ += count;
+    return bytes;
+  }
 
   // Up to count of the next bytes, not taken: fewer when the file holds fewer.
   std::size_t Peek(std::size_t count, const uint8_t*& bytes);

@@ -1,5 +1,4 @@
-// Fields of the worksheet file's records, decoded from their bytes alone: one reading for the
-// record reader and the workbook's record walker.
+// Fields of the worksheet file's records, decoded from their bytes alone, for the record walk.
 #pragma once
 
 #include <cstdint>
