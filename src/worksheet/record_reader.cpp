@@ -239,7 +239,6 @@ class ProgramReader : public RecordVisitor {
   void End(const WalkEnd& end) override {
     refusal_ = end.Refusal;
     if (end.Problem != nullptr) NoteProblem(end.Problem);
-    if (end.StoppedByReader) NoteProblem(ProblemOutOfMemory);
   }
 
   const std::string& Refusal() const { return refusal_; }  // empty when the file was read

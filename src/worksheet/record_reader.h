@@ -42,5 +42,3 @@ bool IsBeyondReal48(const uint8_t bytes[8]);
 
 // The texts LoadProblem takes.
 inline constexpr const char* ProblemOpenFailed = "the file cannot be opened";
-inline constexpr const char* ProblemOutOfMemory =
-    "out of memory: the worksheet is only partly loaded";

@@ -62,6 +62,7 @@ class Walk {
   bool ReadGraph(const Body& body, bool named);
   void ReadQuattroPage(const Body& body);
   void TakeSymphonyCurrentGraph();
+  void StopForReader();
   void NoteKeptRecords();
   bool HandCell(const WalkedCell& cell);
   void Note(const std::string& text);
@@ -365,7 +366,7 @@ bool Walk::StartFamily(ByteStream& bytes) {
 void Walk::ReadRecords(ByteStream& bytes) {
   while (true) {
     if (!GoOn()) {
-      end_.StoppedByReader = true;
+      StopForReader();
       return;
     }
     if (bytes.Left() == 0) {
@@ -400,10 +401,15 @@ void Walk::ReadRecords(ByteStream& bytes) {
     }
     if (opcode == EofRecord) return;
     if (!HandleRecord(opcode, Body{body, length})) {
-      end_.StoppedByReader = true;
+      StopForReader();
       return;
     }
   }
+}
+
+void Walk::StopForReader() {
+  end_.StoppedByReader = true;
+  end_.Problem = ProblemOutOfMemory;
 }
 
 void Walk::NoteKeptRecords() {

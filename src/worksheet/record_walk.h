@@ -38,12 +38,13 @@ struct WalkEnd {
   std::string Refusal;  // "Not a worksheet", "Not a 1-2-3 worksheet (...)": nothing was read
   const char* Problem = nullptr;  // why the records stop short of an EOF record, or why the
                                   // file was refused; none when it was read whole
-  bool StoppedByReader = false;   // a reader ended the walk (the program out of memory)
+  bool StoppedByReader = false;   // a reader ended the walk (Problem: out of memory)
   int CellsOffSheet = 0;          // cell records outside the sheet, passed over
 };
 
-// What the walk hands on. A reader that cannot take a cell or a graph (false) ends the walk
-// there: readers after it never see that record, so every reader holds the same records.
+// What the walk hands on. A reader that cannot take a cell or a graph (false), or that says
+// not to go on, ends the walk there, for want of memory: readers after it never see that
+// record, so every reader holds the same records.
 class RecordVisitor {
  public:
   virtual ~RecordVisitor() = default;
@@ -70,6 +71,9 @@ inline constexpr const char* ProblemNoEofRecord = "the file ends without its end
 inline constexpr const char* ProblemCutRecord = "the file ends inside a record";
 inline constexpr const char* ProblemBadLength = "a record length is out of range";
 inline constexpr const char* ProblemReadFailed = "the file cannot be read";
+// A reader stopped the walk: only the program's does, when its heap holds no more.
+inline constexpr const char* ProblemOutOfMemory =
+    "out of memory: the worksheet is only partly loaded";
 // And of a refusal.
 inline constexpr const char* ProblemWorksSpreadsheet = "a Works spreadsheet, not a 1-2-3 worksheet";
 inline constexpr const char* ProblemOtherFamily = "a file of another family, not a 1-2-3 worksheet";

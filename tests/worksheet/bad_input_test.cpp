@@ -8,12 +8,14 @@
 
 #include "pc/heap.h"
 #include "state/io_error.h"
+#include "support/program_cells.h"
 #include "support/wks_builder.h"
 #include "support/worksheet_fixture.h"
 #include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
 #include "worksheet/record_reader.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
@@ -295,8 +297,13 @@ TEST(BadInputTest, AHeapRefusalEndsTheLoadWithTheCellsReadSoFar) {
     sheet.Label(WksCell(1, row), "'label " + std::to_string(row));
   sheet.Eof();
   StartMachineForTest(nullptr, SmallHeap);
+  RecordsCollector collector;
+  ListenToLoads(&collector);
   ReadWorksheetForTest(sheet);
+  ListenToLoads(nullptr);
   EXPECT_EQ(LoadProblem, ProblemOutOfMemory);
+  EXPECT_EQ(collector.Records.Problem, ProblemOutOfMemory);
+  EXPECT_EQ(ProgramCellsDisagreement(collector.Records), "") << "the listener holds what was read";
   int loaded = CellCount();
   EXPECT_GT(loaded, 10);
   EXPECT_LT(loaded, Rows);
