@@ -207,10 +207,13 @@ class ProgramReader : public RecordVisitor {
     if (cell == nullptr) return false;
     if (LoadCounter == 0) ShowCellAddress(walked.Row, walked.Column);
     KeptValue kept = KeptValueOf(walked);
-    cell->CellType = CellTypeOf(walked.Kind, kept.Numeric);
     if (walked.Kind == SheetCellKind::Label) {
       SetCellText(cell->LabelText, std::string(walked.Label));
+      // A label the heap has no room for is not stored: its cell stays an empty one, as a
+      // range corner's is, and the load ends.
+      if (IOError) return false;
     }
+    cell->CellType = CellTypeOf(walked.Kind, kept.Numeric);
     cell->CellValue = kept.Value;
     cell->CellFormat = walked.Format;
     bool notANumber = walked.Kind != SheetCellKind::Integer && kept.NotANumber;

@@ -304,9 +304,11 @@ TEST(BadInputTest, AHeapRefusalEndsTheLoadWithTheCellsReadSoFar) {
   EXPECT_EQ(LoadProblem, ProblemOutOfMemory);
   EXPECT_EQ(collector.Records.Problem, ProblemOutOfMemory);
   EXPECT_EQ(ProgramCellsDisagreement(collector.Records), "") << "the listener holds what was read";
-  int loaded = CellCount();
+  // The records read: the last cell made may have found no room for its label.
+  int loaded = static_cast<int>(collector.Records.Cells.size());
   EXPECT_GT(loaded, 10);
   EXPECT_LT(loaded, Rows);
+  EXPECT_LE(CellCount() - loaded, 1);
   for (int16_t row = 0; row < loaded; ++row) {
     CellRec* cell = FindCell(row, 1);
     ASSERT_NE(cell, nullptr) << row;
