@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 
 class ChartCells {
  public:

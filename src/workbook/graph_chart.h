@@ -5,8 +5,8 @@
 
 #include "workbook/chart_cells.h"
 #include "workbook/chart_plan.h"
-#include "workbook/worksheet_records.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
 
 // What a chart takes from beyond its graph definition.
