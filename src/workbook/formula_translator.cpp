@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "util/cp437.h"
+#include "workbook/formula_constants.h"
+#include "workbook/formula_database.h"
 #include "workbook/formula_functions.h"
 
 namespace {
@@ -90,7 +92,8 @@ struct Corner {
   bool AbsoluteRow = false;
 };
 
-enum class NodeKind { Number, Text, Cell, Range, Operator, Function, Parentheses };
+// Records: a criterion's cell read for every record, a column of cells.
+enum class NodeKind { Number, Text, Cell, Range, Records, Operator, Function, Parentheses };
 
 struct Node {
   NodeKind Kind = NodeKind::Number;
@@ -282,8 +285,25 @@ class Reader {
       std::swap(n.First.Row, n.Last.Row);
       std::swap(n.First.AbsoluteRow, n.Last.AbsoluteRow);
     }
+    if (!RecordReference(n)) return;
     references.push_back({n.First.Column, n.First.Row, n.Last.Column, n.Last.Row});
     Push(std::move(n));
+  }
+
+  // In a criterion, a cell of a relative row reads the records' rows from it down.
+  bool RecordReference(Node& n) {
+    if (in_.RecordRows <= 0 || n.First.AbsoluteRow) return true;
+    if (n.Kind == NodeKind::Range) {
+      Fail("a range of the criterion would move with the records");
+      return false;
+    }
+    n.Last.Row = n.First.Row + in_.RecordRows - 1;
+    if (n.Last.Row >= in_.SheetRows) {
+      Fail("the criterion's records would reach past the sheet's last row");
+      return false;
+    }
+    n.Kind = NodeKind::Records;
+    return true;
   }
 
   void Wrap(NodeKind kind) {
@@ -330,30 +350,6 @@ class Reader {
   std::vector<int> stack_;
 };
 
-// The shortest text that reads back as the same double: plain digits for everyday sizes,
-// an exponent for the very large and the very small.
-std::string NumberText(double value) {
-  char buf[400];
-  double size = std::fabs(value);
-  bool plain = size == 0 || (size >= 1e-5 && size < 1e15);
-  auto result = std::to_chars(buf, buf + sizeof buf, value,
-                              plain ? std::chars_format::fixed : std::chars_format::scientific);
-  std::string text(buf, result.ptr);
-  for (char& ch : text) {
-    if (ch == 'e') ch = 'E';
-  }
-  return text;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  return out + "\"";
-}
-
 // The glyphs of bytes 1 to 255, in their order: position n holds byte n.
 const std::string& GlyphConstant() {
   static const std::string glyphs = [] {
@@ -389,6 +385,7 @@ class Writer {
       case NodeKind::Number: return {NumberText(n.Number), n.Number < 0 ? Sign : Atom};
       case NodeKind::Text: return {Quoted(n.Text), Atom};
       case NodeKind::Cell: return WriteCell(n, context);
+      case NodeKind::Records: return WriteRecords(n, context);
       case NodeKind::Range:
         if (!(context & RangeAllowed))
           return Fail("the formula uses a range where a value is expected");
@@ -424,6 +421,23 @@ class Writer {
   Piece WriteCell(const Node& n, int context) {
     if ((context & TextAsZero) && HoldsText(n)) return {"N(" + Name(n.First) + ")", Atom};
     return {Name(n.First), Atom};
+  }
+
+  bool AnyText(const Node& n) const {
+    for (int row = n.First.Row; in_.HoldsText && row <= n.Last.Row; ++row) {
+      if (in_.HoldsText(n.First.Column, row)) return true;
+    }
+    return false;
+  }
+
+  // N() of a range gives its first cell only: the labels are made 0 cell by cell.
+  Piece WriteRecords(const Node& n, int context) {
+    if (context & RangeAllowed) return Fail("a function of the criterion takes a whole range");
+    std::string range = Name(n.First) + ":" + Name(n.Last);
+    if ((context & TextAsZero) && AnyText(n)) {
+      return {"IF(ISNUMBER(" + range + ")," + range + ",0)", Atom};
+    }
+    return {range, Atom};
   }
 
   // What a part gives as far as the code tells: Text for texts and text functions, Truth
@@ -502,6 +516,7 @@ class Writer {
       case OperatorKind::Logic: {
         std::vector<int> operands;
         Flatten(n, operands);
+        if (in_.RecordRows > 0) return RecordLogic(o, operands);
         std::string text = std::string(o.Text) + "(";
         for (std::size_t k = 0; k < operands.size(); ++k) {
           if (k > 0) text += ",";
@@ -511,6 +526,21 @@ class Writer {
       }
     }
     return {};
+  }
+
+  // AND() and OR() of arrays give one truth for all the records: each record's truth is
+  // a chain of IFs instead, 1 or 0.
+  Piece RecordLogic(const FormulaOperator& o, const std::vector<int>& operands) {
+    bool isAnd = std::strcmp(o.Text, "AND") == 0;
+    if (std::strcmp(o.Text, "NOT") == 0) {
+      return {"IF(" + Write(operands[0], TextAsZero).Text + ",0,1)", Atom};
+    }
+    std::string text = isAnd ? "1" : "0";
+    for (auto k = operands.rbegin(); k != operands.rend(); ++k) {
+      std::string test = Write(*k, TextAsZero).Text;
+      text = isAnd ? "IF(" + test + "," + text + ",0)" : "IF(" + test + ",1," + text + ")";
+    }
+    return {text, Atom};
   }
 
   // A run of the same #AND# or #OR# as one call: AND(a,b,c), not AND(AND(a,b),c).
@@ -533,22 +563,32 @@ class Writer {
     return {InParentheses(a, o.Binding) + o.Text + right, o.Binding};
   }
 
-  bool IsChoice(const FormulaFunction& f, int index) const {
+  // The first argument in lower case when it is one of the function's choices, else empty.
+  std::string Choice(const FormulaFunction& f, int index) const {
     const Node& n = nodes_[index];
-    if (n.Kind != NodeKind::Text) return false;
+    if (n.Kind != NodeKind::Text) return "";
     std::string word;
     for (char ch : n.Text) word += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     std::string choices = std::string(" ") + f.FirstArgumentChoices + " ";
-    return !word.empty() && word.find(' ') == std::string::npos &&
-           choices.find(" " + word + " ") != std::string::npos;
+    bool known = !word.empty() && word.find(' ') == std::string::npos &&
+                 choices.find(" " + word + " ") != std::string::npos;
+    return known ? word : "";
+  }
+
+  static const char* PatternOf(const FormulaFunction& f, const std::string& choice, bool release2) {
+    for (const FormulaChoicePattern* c = f.ChoicePatterns; c != nullptr && c->Choice; ++c) {
+      if (choice == c->Choice) return c->Pattern;
+    }
+    return release2 && f.Release2Pattern ? f.Release2Pattern : f.Pattern;
   }
 
   Piece WriteFunction(const Node& n, int context) {
     const FormulaFunction& f = *n.Function;
-    const char* pattern = in_.Release2 && f.Release2Pattern ? f.Release2Pattern : f.Pattern;
+    std::string choice = f.FirstArgumentChoices ? Choice(f, n.Operands[0]) : "";
+    const char* pattern = PatternOf(f, choice, in_.Release2);
     if (pattern == nullptr)
       return Fail(std::string(f.Name) + " has no equal in today's spreadsheets");
-    if (f.FirstArgumentChoices && !IsChoice(f, n.Operands[0])) {
+    if (f.FirstArgumentChoices && choice.empty()) {
       return Fail(std::string(f.Name) +
                   " asks for an attribute today's spreadsheets answer otherwise");
     }
@@ -587,6 +627,7 @@ class Writer {
   std::string Token(const Node& n, const std::string& token, const std::vector<Piece>& args,
                     std::vector<int>& uses) {
     if (token == "glyphs") return GlyphConstant();
+    if (token == "matched") return Matched(n);
     bool negate = token[0] == '-';
     std::size_t digits = negate ? 1 : 0;
     std::size_t k = 0;
@@ -616,8 +657,44 @@ class Writer {
     return args[k].Text;
   }
 
+  // A corner pair as a reference; false when the node is no cell or range.
+  static bool Area(const Node& n, FormulaReference& r) {
+    if (n.Kind != NodeKind::Cell && n.Kind != NodeKind::Range) return false;
+    r = {n.First.Column, n.First.Row, n.Last.Column, n.Last.Row};
+    return true;
+  }
+
+  std::string Matched(const Node& n) {
+    DatabaseCall call;
+    const Node& field = nodes_[n.Operands[1]];
+    if (!Area(nodes_[n.Operands[0]], call.Input) || !Area(nodes_[n.Operands[2]], call.Criteria)) {
+      Fail(std::string(n.Function->Name) + " is given no range where it needs one");
+      return "";
+    }
+    if (field.Kind != NodeKind::Number || field.Number != std::floor(field.Number) ||
+        std::fabs(field.Number) > SheetColumns) {
+      Fail(std::string(n.Function->Name) + "'s field is not a constant column offset");
+      return "";
+    }
+    call.Field = static_cast<int>(field.Number);
+    DatabaseMatch match = MatchedValues(call, in_);
+    if (!match.Translated) {
+      Fail(match.Reason);
+      return "";
+    }
+    array = true;
+    live = live || match.Live;
+    references.insert(references.end(), match.References.begin(), match.References.end());
+    return match.Text;
+  }
+
   const FormulaInput& in_;
   const std::vector<Node>& nodes_;
+
+ public:
+  bool array = false;                        // a database function's array of records is written
+  bool live = false;                         // a criterion of it draws on the clock or on chance
+  std::vector<FormulaReference> references;  // the cells its criteria's formulas read
 };
 
 std::size_t Characters(const std::string& utf8) {
@@ -671,6 +748,9 @@ FormulaTranslation TranslateFormula(const FormulaInput& input) {
   } else {
     out.Translated = true;
     out.Text = std::move(text);
+    out.Live = reader.nodes[root].Volatile || writer.live;
+    out.Array = writer.array;
+    out.References.insert(out.References.end(), writer.references.begin(), writer.references.end());
   }
   return out;
 }

@@ -12,6 +12,17 @@ constexpr std::size_t MaxFormulaText = 8192;  // characters, the leading "=" inc
 constexpr int MaxFormulaNesting = 64;         // levels of parentheses
 constexpr std::size_t MaxTextConstant = 255;  // characters of a text constant
 
+// A cell of the sheet as a database function's criteria read it.
+struct FormulaSheetCell {
+  enum class Kind { Absent, Blank, Number, Label, Formula };
+  Kind What = Kind::Absent;
+  double Number = 0;              // a number's value
+  std::string Label;              // a label's text without its prefix, code page 437
+  const uint8_t* Code = nullptr;  // a formula's code
+  std::size_t Size = 0;
+  bool TextResult = false;  // a formula whose value is a text
+};
+
 struct FormulaInput {
   const uint8_t* Code = nullptr;  // the formula code as the record holds it
   std::size_t Size = 0;           // bytes of Code the record holds (every read stays inside)
@@ -20,9 +31,14 @@ struct FormulaInput {
   int SheetRows = 2048;     // rows of the worksheet's format (relative rows wrap)
   bool Release2 = false;    // a release-2 file: 37h is @NOW, not @TODAY
   bool TextResult = false;  // the formula's value is a text (a STRING record follows)
+  // A database criterion's formula, read for every record at once: a reference with a
+  // relative row stands for this many rows, from the row it names down. 0: a cell's formula.
+  int RecordRows = 0;
   // Whether a cell holds a text (a label or a text formula): the worksheet counts such a
   // cell as 0 in arithmetic, today's spreadsheets do not. Empty: no cell holds a text.
   std::function<bool(int column, int row)> HoldsText;
+  // What the sheet holds at a cell, for the database functions' criteria. Empty: nothing.
+  std::function<FormulaSheetCell(int column, int row)> CellAt;
 };
 
 // A cell or range the formula refers to, 0-based, first <= last.
@@ -38,6 +54,8 @@ struct FormulaTranslation {
   std::string Text;    // the formula of today, without the leading "="
   std::string Reason;  // why there is none, when not Translated ("@CELLPOINTER has ...")
   std::vector<FormulaReference> References;  // every reference, in the order of the code
+  bool Live = false;   // draws on the clock or on chance: today's value is not the stored one
+  bool Array = false;  // to be written as an array formula (its ranges compared cell by cell)
 };
 
 // Translates the formula code of the cell. A formula is Translated only when today's

@@ -117,12 +117,19 @@ void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format
   }
 }
 
+// A label of no text is still a text to the worksheet (0 in arithmetic, counted by @COUNT):
+// an empty text, which a workbook holds only as a formula's value, not a blank cell.
+void WriteEmptyText(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
+  worksheet_write_formula_str(sheet, cell.Row, cell.Column, "=\"\"", format, "");
+}
+
 void WriteLabel(lxw_worksheet* sheet, const SheetCell& cell, const std::string& label,
                 CellFormats& formats) {
   Alignment alignment = AlignmentOf(label);
   std::string text = Cp437ToUtf8(alignment == Alignment::None ? label : label.substr(1));
-  worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(),
-                         formats.For(cell.Format, alignment));
+  lxw_format* format = formats.For(cell.Format, alignment);
+  if (text.empty()) return WriteEmptyText(sheet, cell, format);
+  worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(), format);
 }
 
 void NoteKeptFormula(std::vector<std::string>& notes, int kept, const SheetCell& cell,
@@ -174,7 +181,9 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
                                  cell.Column,
                                  formula.String ? &text : nullptr,
                                  translated ? &plan.Text : nullptr,
-                                 translated ? nullptr : &plan.Reason};
+                                 translated ? nullptr : &plan.Reason,
+                                 plan.Live,
+                                 plan.Array};
         if (WriteFormulaCell(sheet, formats.For(cell.Format, Alignment::None), record)) {
           NoteKeptFormula(notes, ++keptAsValues, cell, plan.Reason);
         }

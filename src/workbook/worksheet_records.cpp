@@ -299,6 +299,7 @@ WorksheetRecords WalkWorksheetRecords(const std::vector<uint8_t>& bytes) {
     return std::move(walk.Out);
   }
   walk.Family = family.Family;
+  walk.Out.Family = family.Family;
   walk.HeaderBytes = CellHeaderBytesOf(family.Family);
   std::size_t at = 0;
   while (true) {

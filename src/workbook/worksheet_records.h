@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "worksheet/file_family.h"
+
 enum class SheetCellKind : uint8_t { Blank, Integer, Number, Label, Formula };
 
 // One cell record on the sheet (rows 0..2047, columns 0..255), as the file holds it.
@@ -30,8 +32,9 @@ struct SheetFormula {
 using GraphSkipWord = std::optional<uint16_t>;
 
 struct WorksheetRecords {
-  std::vector<SheetCell> Cells;     // in file order; a later record of an address wins
-  std::vector<std::string> Labels;  // label texts with their prefix, code page 437
+  FileFamily Family = FileFamily::NoBof;  // as the first record tells it
+  std::vector<SheetCell> Cells;           // in file order; a later record of an address wins
+  std::vector<std::string> Labels;        // label texts with their prefix, code page 437
   std::vector<SheetFormula> Formulas;
   std::optional<uint8_t> DefaultFormat;                   // from the window record
   std::optional<int> DefaultWidth;                        // characters, from the window record
