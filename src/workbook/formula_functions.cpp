@@ -22,7 +22,7 @@ using V = FormulaValue;
 
 // The contents of a cell the file does not hold are 0 to the worksheet; CELL gives nothing.
 constexpr FormulaChoicePattern CellChoices[] = {
-    {"contents", "IF(ISBLANK(INDEX({1},1,1)),0,CELL({0},{1}))"},
+    {"contents", "IF(ISBLANK({1corner}),0,CELL({0},{1}))"},
     {nullptr, nullptr},
 };
 

@@ -33,6 +33,7 @@ struct FormulaChoicePattern {
 //   {0+1} argument 0 plus 1 (a 0-based offset made 1-based), {0+1900} plus 1900, a
 //         constant added up at once; {-0} argument 0 negated
 //   {1*}  arguments 1 to the last, separated by commas
+//   {1corner} the first cell of argument 1, a range (INDEX(...,1,1) of any other)
 //   {glyphs} the 255 glyphs of code page 437 bytes 1 to 255 as a text constant
 //   {matched} a database function's field values of the matching records, labels as 0,
 //         as an array (the formula becomes an array formula), FALSE for the others

@@ -654,6 +654,11 @@ class Writer {
       return InParentheses(args[k], Additive) + suffix;
     }
     if (suffix == "a") return InParentheses(args[k], Sign);
+    // INDEX gives one program of today the value, not the cell ISBLANK asks about.
+    if (suffix == "corner") {
+      if (arg.Kind == NodeKind::Cell || arg.Kind == NodeKind::Range) return Name(arg.First);
+      return "INDEX(" + args[k].Text + ",1,1)";
+    }
     return args[k].Text;
   }
 

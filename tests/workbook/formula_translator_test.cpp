@@ -632,9 +632,12 @@ TEST(FormulaTranslator, ClockAndChanceMakeAFormulaLive) {
 TEST(FormulaTranslator, CellContentsOfAnAbsentCellAreZero) {
   ExpectTexts({
       {"contents", C().Text("contents").RangeRef("D1", "D1").Op(0x6C).Bytes(),
-       "IF(ISBLANK(INDEX(D1:D1,1,1)),0,CELL(\"contents\",D1:D1))"},
+       "IF(ISBLANK(D1),0,CELL(\"contents\",D1:D1))"},
       {"contents in capitals", C().Text("CONTENTS").Ref("B9").Op(0x6C).Bytes(),
-       "IF(ISBLANK(INDEX(B9,1,1)),0,CELL(\"CONTENTS\",B9))"},
+       "IF(ISBLANK(B9),0,CELL(\"CONTENTS\",B9))"},
+      {"contents of a range's first cell",
+       C().Text("contents").RangeRef("D1", "E3").Op(0x6C).Bytes(),
+       "IF(ISBLANK(D1),0,CELL(\"contents\",D1:E3))"},
       {"other attributes as they are", C().Text("row").Ref("B9").Op(0x6C).Bytes(),
        "CELL(\"row\",B9)"},
   });
