@@ -50,7 +50,8 @@ void AddRuleCells(WksBuilder& sheet) {
   // labels; J4:J6 a number, or a formula; L4:L5 a formula against O1; N4:N5 no criterion;
   // H8:H9 a label no record holds.
   sheet.Label("H1", "'ITEM").Label("H2", "'nut");
-  sheet.Label("J1", "'QTY").Formula("J2", 1, FormulaCode("J2").Ref("E2").Integer(8).Op(op::Greater).Bytes());
+  sheet.Label("J1", "'QTY")
+      .Formula("J2", 1, FormulaCode("J2").Ref("E2").Integer(8).Op(op::Greater).Bytes());
   sheet.Label("L1", "'QTY").Label("M1", "'PRICE");
   sheet.Formula("L2", 1,
                 FormulaCode("L2")
@@ -66,7 +67,8 @@ void AddRuleCells(WksBuilder& sheet) {
   sheet.Label("H4", "'ITEM").Label("H5", "'cog").Label("H6", "'pin");
   sheet.Label("J4", "'QTY").Number("J5", 60);
   sheet.Formula("J6", 0, FormulaCode("J6").Ref("E2").Integer(0).Op(op::Less).Bytes());
-  sheet.Label("L4", "'PRICE").Formula("L5", 0, FormulaCode("L5").Ref("F2").Absolute("O1").Op(op::Greater).Bytes());
+  sheet.Label("L4", "'PRICE")
+      .Formula("L5", 0, FormulaCode("L5").Ref("F2").Absolute("O1").Op(op::Greater).Bytes());
   sheet.Number("O1", 10);
   sheet.Label("N4", "'ITEM");
   sheet.Label("H8", "'ITEM").Label("H9", "'zzz");
@@ -123,17 +125,17 @@ std::vector<RuleFormula> RuleFormulas() {
       {"a label of no text is a text", FormulaCode().Absolute("B20").Op(IsString).Bytes(), 'n', 1},
       {"the contents of a cell the file lacks are 0",
        FormulaCode().Text("contents").Range("B22", "B22").Op(Cell).Bytes(), 'n', 0},
-      {"the contents of a number", FormulaCode().Text("contents").Range("B21", "B21").Op(Cell).Bytes(),
-       'n', 7},
+      {"the contents of a number",
+       FormulaCode().Text("contents").Range("B21", "B21").Op(Cell).Bytes(), 'n', 7},
       {"@NA is NA", FormulaCode().Op(NotAvailable).Bytes(), 'e', 0, "#N/A"},
       {"@ERR is an error", FormulaCode().Op(Error).Bytes(), 'e'},
-      {"a division by 0 is an error",
-       FormulaCode().Integer(1).Integer(0).Op(op::Divide).Bytes(), 'e'},
+      {"a division by 0 is an error", FormulaCode().Integer(1).Integer(0).Op(op::Divide).Bytes(),
+       'e'},
       {"NA passes through arithmetic",
        FormulaCode().Op(NotAvailable).Integer(1).Op(op::Add).Bytes(), 'e', 0, "#N/A"},
       {"a text result", FormulaCode().Text("abc").Op(Upper).Bytes(), 's', 0, "ABC"},
-      {"a text chosen by @IF",
-       FormulaCode().Integer(1).Text("yes").Text("no").Op(If).Bytes(), 's', 0, "yes"},
+      {"a text chosen by @IF", FormulaCode().Integer(1).Text("yes").Text("no").Op(If).Bytes(), 's',
+       0, "yes"},
   };
 }
 
