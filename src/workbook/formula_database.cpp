@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "util/cp437.h"
+#include "util/text_helpers.h"
 #include "workbook/formula_constants.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::string Folded(const std::string& text) {
   return folded;
 }
 
-std::string Absolute(int column, int row) { return CellName(column, row, true, true); }
+std::string Absolute(int column, int row) { return CellName(row, column, true, true); }
 
 // The records' cells of one column of the input range.
 std::string RecordColumn(const DatabaseCall& call, int column) {
@@ -60,7 +61,7 @@ int FieldColumn(const Matching& m, int criteriaColumn) {
 // A number or a label: the field of the record holds the same.
 bool ValueCriterion(Matching& m, const FormulaSheetCell& cell, int column, int row,
                     std::string& test) {
-  std::string where = CellName(column, row);
+  std::string where = CellName(row, column);
   int field = FieldColumn(m, column);
   if (field < 0) {
     return m.Fail("the criterion in " + where + " stands under no field name of the input range");
@@ -81,7 +82,7 @@ bool ValueCriterion(Matching& m, const FormulaSheetCell& cell, int column, int r
 // A formula: true for each record where it is not 0.
 bool FormulaCriterion(Matching& m, const FormulaSheetCell& cell, int column, int row,
                       std::string& test) {
-  std::string where = CellName(column, row);
+  std::string where = CellName(row, column);
   if (cell.TextResult) return m.Fail("the criterion in " + where + " gives a text");
   FormulaInput in;
   in.Code = cell.Code;

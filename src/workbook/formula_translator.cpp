@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "util/cp437.h"
+#include "util/text_helpers.h"
 #include "workbook/formula_constants.h"
 #include "workbook/formula_database.h"
 #include "workbook/formula_functions.h"
@@ -403,7 +404,7 @@ class Writer {
   }
 
   static std::string Name(const Corner& c) {
-    return CellName(c.Column, c.Row, c.AbsoluteColumn, c.AbsoluteRow);
+    return CellName(c.Row, c.Column, c.AbsoluteColumn, c.AbsoluteRow);
   }
 
   // (a=b) as a number is IF((a=b),1,0), the parentheses as typed.
@@ -705,7 +706,7 @@ class Writer {
 std::size_t Characters(const std::string& utf8) {
   std::size_t n = 0;
   for (char ch : utf8) {
-    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+    if (!IsUtf8Continuation(ch)) ++n;
   }
   return n;
 }
@@ -724,14 +725,6 @@ int Nesting(const std::string& text) {
 }
 
 }  // namespace
-
-std::string CellName(int column, int row, bool absoluteColumn, bool absoluteRow) {
-  std::string name = absoluteColumn ? "$" : "";
-  if (column >= 26) name += static_cast<char>('A' + column / 26 - 1);
-  name += static_cast<char>('A' + column % 26);
-  if (absoluteRow) name += "$";
-  return name + std::to_string(row + 1);
-}
 
 FormulaTranslation TranslateFormula(const FormulaInput& input) {
   FormulaTranslation out;

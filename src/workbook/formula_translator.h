@@ -62,6 +62,3 @@ struct FormulaTranslation {
 // formula computes what the worksheet computes and fits today's limits; otherwise Reason
 // says why, and the cell keeps its stored value.
 FormulaTranslation TranslateFormula(const FormulaInput& input);
-
-// A cell name of today: "A1", "$B$7", "IV2048".
-std::string CellName(int column, int row, bool absoluteColumn = false, bool absoluteRow = false);

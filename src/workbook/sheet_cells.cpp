@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "util/cp437.h"
+#include "util/text_helpers.h"
 #include "workbook/formula_cell.h"
 #include "workbook/formula_translator.h"
 #include "workbook/number_formats.h"
@@ -135,7 +136,7 @@ void WriteLabel(lxw_worksheet* sheet, const SheetCell& cell, const std::string& 
 void NoteKeptFormula(std::vector<std::string>& notes, int kept, const SheetCell& cell,
                      const std::string& reason) {
   if (kept <= MaxNamedFormulas) {
-    notes.push_back(CellName(cell.Column, cell.Row) + ": formula kept as its value (" + reason +
+    notes.push_back(CellName(cell.Row, cell.Column) + ": formula kept as its value (" + reason +
                     ")");
   }
 }
