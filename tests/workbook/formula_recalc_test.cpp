@@ -86,30 +86,47 @@ std::string WriteCaseWorkbook(const std::string& folder,
   return path;
 }
 
-TEST(FormulaRecalc, GnumericGivesTheWorksheetsValues) {
-  if (!HasGnumeric()) GTEST_SKIP() << "gnumeric's ssconvert is not installed: not checked";
-  if (!HasWorkbookReader()) GTEST_SKIP() << "python3-openpyxl is not installed: not checked";
-  std::vector<PublishedFormula> cases = PublishedFormulas();
-  std::string in = WriteCaseWorkbook("formula_recalc_gnumeric", cases);
-  std::string out = RecalculateWithGnumeric(in);
-  ASSERT_FALSE(out.empty());
+enum class Recalculator { Gnumeric, LibreOffice };
+
+// Column A of the workbook at in once the spreadsheet has recalculated it; empty, with a
+// failure, when that fails.
+std::map<int, std::string> RecalculatedColumnA(const std::string& in, Recalculator by) {
+  std::string out = by == Recalculator::Gnumeric
+                        ? RecalculateWithGnumeric(in)
+                        : ConvertWithLibreOfficeRecalculating(in, in.substr(0, in.rfind('/')));
+  if (out.empty()) {
+    ADD_FAILURE() << "the spreadsheet did not recalculate " << in;
+    return {};
+  }
   std::string error;
   std::map<int, std::string> values = ColumnA(out, error);
-  ASSERT_TRUE(error.empty()) << error;
-  ExpectValues(cases, values);
+  if (!error.empty()) ADD_FAILURE() << error;
+  return values;
+}
+
+// What is missing to recalculate with by, or empty.
+std::string Missing(Recalculator by) {
+  if (by == Recalculator::Gnumeric && !HasGnumeric()) {
+    return "gnumeric's ssconvert is not installed: not checked";
+  }
+  if (by == Recalculator::LibreOffice && !HasLibreOffice()) {
+    return "LibreOffice (soffice) is not installed: not checked";
+  }
+  return HasWorkbookReader() ? "" : "python3-openpyxl is not installed: not checked";
+}
+
+TEST(FormulaRecalc, GnumericGivesTheWorksheetsValues) {
+  if (std::string why = Missing(Recalculator::Gnumeric); !why.empty()) GTEST_SKIP() << why;
+  std::vector<PublishedFormula> cases = PublishedFormulas();
+  std::string in = WriteCaseWorkbook("formula_recalc_gnumeric", cases);
+  ExpectValues(cases, RecalculatedColumnA(in, Recalculator::Gnumeric));
 }
 
 TEST(FormulaRecalc, LibreOfficeGivesTheWorksheetsValues) {
-  if (!HasLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: not checked";
-  if (!HasWorkbookReader()) GTEST_SKIP() << "python3-openpyxl is not installed: not checked";
+  if (std::string why = Missing(Recalculator::LibreOffice); !why.empty()) GTEST_SKIP() << why;
   std::vector<PublishedFormula> cases = PublishedFormulas();
   std::string in = WriteCaseWorkbook("formula_recalc_libreoffice", cases);
-  std::string out = ConvertWithLibreOfficeRecalculating(in, in.substr(0, in.rfind('/')));
-  ASSERT_FALSE(out.empty());
-  std::string error;
-  std::map<int, std::string> values = ColumnA(out, error);
-  ASSERT_TRUE(error.empty()) << error;
-  ExpectValues(cases, values, true);
+  ExpectValues(cases, RecalculatedColumnA(in, Recalculator::LibreOffice), true);
 }
 
 WksBuilder RuleSheet(const std::vector<RuleFormula>& rules) {
@@ -143,7 +160,7 @@ void ExpectRuleValues(const std::vector<RuleFormula>& rules,
   }
 }
 
-// The sheet's rules, recalculated by program, or an empty map with a message when it is missing.
+// The rules' workbook, written with every formula as a formula.
 std::string WriteRuleWorkbook(const std::string& folder, const std::vector<RuleFormula>& rules) {
   std::string path = ScratchDirectory(folder) + "/RULES.xlsx";
   WorkbookReport report = WriteWorkbookForTest(RuleSheet(rules), path);
@@ -154,28 +171,17 @@ std::string WriteRuleWorkbook(const std::string& folder, const std::vector<RuleF
 }
 
 TEST(FormulaRecalc, GnumericFollowsTheWorksheetsRules) {
-  if (!HasGnumeric()) GTEST_SKIP() << "gnumeric's ssconvert is not installed: not checked";
-  if (!HasWorkbookReader()) GTEST_SKIP() << "python3-openpyxl is not installed: not checked";
+  if (std::string why = Missing(Recalculator::Gnumeric); !why.empty()) GTEST_SKIP() << why;
   std::vector<RuleFormula> rules = RuleFormulas();
-  std::string out = RecalculateWithGnumeric(WriteRuleWorkbook("formula_rules_gnumeric", rules));
-  ASSERT_FALSE(out.empty());
-  std::string error;
-  std::map<int, std::string> values = ColumnA(out, error);
-  ASSERT_TRUE(error.empty()) << error;
-  ExpectRuleValues(rules, values);
+  std::string in = WriteRuleWorkbook("formula_rules_gnumeric", rules);
+  ExpectRuleValues(rules, RecalculatedColumnA(in, Recalculator::Gnumeric));
 }
 
 TEST(FormulaRecalc, LibreOfficeFollowsTheWorksheetsRules) {
-  if (!HasLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: not checked";
-  if (!HasWorkbookReader()) GTEST_SKIP() << "python3-openpyxl is not installed: not checked";
+  if (std::string why = Missing(Recalculator::LibreOffice); !why.empty()) GTEST_SKIP() << why;
   std::vector<RuleFormula> rules = RuleFormulas();
   std::string in = WriteRuleWorkbook("formula_rules_libreoffice", rules);
-  std::string out = ConvertWithLibreOfficeRecalculating(in, in.substr(0, in.rfind('/')));
-  ASSERT_FALSE(out.empty());
-  std::string error;
-  std::map<int, std::string> values = ColumnA(out, error);
-  ASSERT_TRUE(error.empty()) << error;
-  ExpectRuleValues(rules, values);
+  ExpectRuleValues(rules, RecalculatedColumnA(in, Recalculator::LibreOffice));
 }
 
 // Every @function once, with arguments of the kinds it takes, in column A; B1:C3 holds numbers.
