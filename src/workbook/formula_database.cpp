@@ -93,6 +93,7 @@ bool FormulaCriterion(Matching& m, const FormulaSheetCell& cell, int column, int
   in.Release2 = m.Sheet.Release2;
   in.HoldsText = m.Sheet.HoldsText;
   in.RecordRows = Records(m.Call);
+  in.DepthAround = m.Call.DepthAround;
   FormulaTranslation t = TranslateFormula(in);
   if (!t.Translated) {
     return m.Fail("the criterion in " + where + " cannot be tested for every record (" + t.Reason +
@@ -122,6 +123,7 @@ bool RowTest(Matching& m, int row, std::string& product) {
         break;
     }
     product += (product.empty() ? "" : "*") + test;
+    if (product.size() > MaxFormulaBytes) return m.Fail(FormulaTooLong);
   }
   return true;
 }
@@ -138,6 +140,7 @@ bool MatchTest(Matching& m, std::string& match) {
       return true;
     }
     sum += (sum.empty() ? "" : "+") + product;
+    if (sum.size() > MaxFormulaBytes) return m.Fail(FormulaTooLong);
     ++rows;
   }
   match = rows > 1 ? "(" + sum + ">0)" : sum;

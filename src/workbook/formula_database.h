@@ -11,6 +11,7 @@ struct DatabaseCall {
   FormulaReference Input;     // field names in its first row, one record in each row below
   int Field = 0;              // the 0-based column of the field within Input
   FormulaReference Criteria;  // field names in its first row, criteria in the rows below
+  int DepthAround = 0;        // levels of the formula the call stands in
 };
 
 struct DatabaseMatch {

@@ -28,9 +28,6 @@ constexpr int SheetColumns = 256;
 // Far deeper than the 2048 bytes of code the format allows can build with any sense; it
 // bounds the writer's recursion on hostile code.
 constexpr int MaxTreeDepth = 1024;
-constexpr const char* TooLong = "the formula would be longer than today's 8,192 characters";
-// No text of that many bytes can be 8,192 characters of UTF-8.
-constexpr std::size_t TooLongBytes = 4 * MaxFormulaText;
 
 // Control and operand opcodes of the code.
 constexpr uint8_t ConstantOp = 0x00;
@@ -339,7 +336,7 @@ class Reader {
       n.Depth = std::max(n.Depth, nodes[child].Depth + 1);
       n.Volatile = n.Volatile || nodes[child].Volatile;
     }
-    if (n.Depth > MaxTreeDepth) {
+    if (n.Depth + in_.DepthAround > MaxTreeDepth) {
       Fail("the formula is nested too deeply");
       return;
     }
@@ -372,9 +369,11 @@ class Writer {
 
   Piece Write(int index, int context) {
     if (!problem.empty()) return {};
+    ++level_;
     Piece p = WriteNode(nodes_[index], context);
+    --level_;
     // Patterns that repeat an argument could otherwise double the text at every level.
-    if (p.Text.size() > TooLongBytes) return Fail(TooLong);
+    if (p.Text.size() > MaxFormulaBytes) return Fail(FormulaTooLong);
     return p;
   }
 
@@ -683,6 +682,7 @@ class Writer {
       return "";
     }
     call.Field = static_cast<int>(field.Number);
+    call.DepthAround = in_.DepthAround + level_;
     DatabaseMatch match = MatchedValues(call, in_);
     if (!match.Translated) {
       Fail(match.Reason);
@@ -696,6 +696,7 @@ class Writer {
 
   const FormulaInput& in_;
   const std::vector<Node>& nodes_;
+  int level_ = 0;  // of Write's recursion
 
  public:
   bool array = false;                        // a database function's array of records is written
@@ -740,7 +741,7 @@ FormulaTranslation TranslateFormula(const FormulaInput& input) {
   if (!writer.problem.empty()) {
     out.Reason = writer.problem;
   } else if (Characters(text) + 1 > MaxFormulaText) {
-    out.Reason = TooLong;
+    out.Reason = FormulaTooLong;
   } else if (Nesting(text) > MaxFormulaNesting) {
     out.Reason = "the formula would nest deeper than today's 64 levels";
   } else {

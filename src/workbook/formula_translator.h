@@ -11,6 +11,10 @@
 constexpr std::size_t MaxFormulaText = 8192;  // characters, the leading "=" included
 constexpr int MaxFormulaNesting = 64;         // levels of parentheses
 constexpr std::size_t MaxTextConstant = 255;  // characters of a text constant
+constexpr const char* FormulaTooLong = "the formula would be longer than today's 8,192 characters";
+// No text of more bytes can be MaxFormulaText characters of UTF-8: parts that grow past it
+// are given up at once.
+constexpr std::size_t MaxFormulaBytes = 4 * MaxFormulaText;
 
 // A cell of the sheet as a database function's criteria read it.
 struct FormulaSheetCell {
@@ -34,6 +38,7 @@ struct FormulaInput {
   // A database criterion's formula, read for every record at once: a reference with a
   // relative row stands for this many rows, from the row it names down. 0: a cell's formula.
   int RecordRows = 0;
+  int DepthAround = 0;  // levels of the formula a criterion's formula stands in (one stack)
   // Whether a cell holds a text (a label or a text formula): the worksheet counts such a
   // cell as 0 in arithmetic, today's spreadsheets do not. Empty: no cell holds a text.
   std::function<bool(int column, int row)> HoldsText;

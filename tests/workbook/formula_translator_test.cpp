@@ -551,6 +551,14 @@ TEST(FormulaTranslator, DatabaseCriteriaThatStayAValue) {
          s.Formula("H21", At("H21").Ref("E21").List(0x52, 1).Integer(0).Op(op::Greater));
        },
        "H20..H21", "takes a whole range"},
+      {"criteria past today's length",
+       [](TestSheet& s) {
+         for (uint16_t row = 20; row < 2000; ++row) {
+           std::string name = "H" + std::to_string(row + 1);
+           s.Number(name.c_str(), row);
+         }
+       },
+       "H20..H2000", "8,192 characters"},
       {"damaged criterion code", [](TestSheet& s) { s.Formula("H21", At("H21").Op(op::Add)); },
        "H20..H21", "the criterion in H21 cannot be tested for every record (the formula code"},
   };
