@@ -378,6 +378,9 @@ class Writer {
   }
 
   std::string problem;
+  bool array = false;                        // a database function's array of records is written
+  bool live = false;                         // a criterion of it draws on the clock or on chance
+  std::vector<FormulaReference> references;  // the cells its criteria's formulas read
 
  private:
   Piece WriteNode(const Node& n, int context) {
@@ -697,11 +700,6 @@ class Writer {
   const FormulaInput& in_;
   const std::vector<Node>& nodes_;
   int level_ = 0;  // of Write's recursion
-
- public:
-  bool array = false;                        // a database function's array of records is written
-  bool live = false;                         // a criterion of it draws on the clock or on chance
-  std::vector<FormulaReference> references;  // the cells its criteria's formulas read
 };
 
 std::size_t Characters(const std::string& utf8) {
