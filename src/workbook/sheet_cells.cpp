@@ -11,7 +11,6 @@
 #include "util/cp437.h"
 #include "util/text_helpers.h"
 #include "workbook/formula_cell.h"
-#include "workbook/formula_translator.h"
 #include "workbook/number_formats.h"
 #include "workbook/sheet_formulas.h"
 #include "worksheet/cell_store.h"
