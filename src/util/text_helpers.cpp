@@ -132,8 +132,8 @@ std::string CellName(int row, int column, bool absoluteColumn, bool absoluteRow)
          std::to_string(row + 1);
 }
 
-bool ReadCellName(const std::string& text, std::size_t& pos, int& row, int& column) {
-  constexpr int MaxRowDigits = 5;
+bool ReadCellName(const std::string& text, std::size_t& pos, int& row, int& column,
+                  int maxRowDigits) {
   std::size_t at = pos;
   int letters = 0, col = 0;
   while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at]))) {
@@ -142,7 +142,7 @@ bool ReadCellName(const std::string& text, std::size_t& pos, int& row, int& colu
   }
   int digits = 0, number = 0;
   while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
-    if (++digits > MaxRowDigits) return false;
+    if (++digits > maxRowDigits) return false;
     number = number * 10 + (text[at++] - '0');
   }
   if (letters == 0 || digits == 0 || number == 0) return false;

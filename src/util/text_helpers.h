@@ -29,9 +29,10 @@ std::string ColumnLetters(int column);
 // "B7", or with a "$" before the column or the row or both: "$B$7". The one cell name of
 // the program, the cell listings and the workbook's formulas alike.
 std::string CellName(int row, int column, bool absoluteColumn = false, bool absoluteRow = false);
-// A cell name from text[pos] on: one or two letters, then up to five digits of a row from 1;
-// pos moves past it. The 0-based row and column, whether or not they lie on a sheet.
-bool ReadCellName(const std::string& text, std::size_t& pos, int& row, int& column);
+// A cell name from text[pos] on: one or two letters, then up to maxRowDigits digits of a row
+// from 1; pos moves past it. The 0-based row and column, whether or not they lie on a sheet.
+bool ReadCellName(const std::string& text, std::size_t& pos, int& row, int& column,
+                  int maxRowDigits = 5);
 // CellName's characters into out, which has room for MaxCellNameChars; returns how many.
 // For the texts built by the hundred thousand (progress display, cell listings).
 constexpr std::size_t MaxCellNameChars = 8;  // two letters, a sign and five digits

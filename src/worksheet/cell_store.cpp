@@ -234,9 +234,10 @@ void ShowFreeMemoryLine() {
 }
 
 bool ParseCellName(const std::string& name, int16_t& row, int16_t& column) {
+  constexpr int MaxRowDigits = 4;  // 2048
   std::size_t pos = 0;
   int r = 0, c = 0;
-  if (!ReadCellName(name, pos, r, c) || pos != name.size()) return false;
+  if (!ReadCellName(name, pos, r, c, MaxRowDigits) || pos != name.size()) return false;
   if (r > MaxRow || c > MaxColumn) return false;
   row = static_cast<int16_t>(r);
   column = static_cast<int16_t>(c);
