@@ -58,6 +58,34 @@ int FieldColumn(const Matching& m, int criteriaColumn) {
   return -1;
 }
 
+// A label with ? (any one character), * (the rest of the label, only at the end) or a first
+// ~ (any label but those): the field's label, cell by cell, as the pattern says.
+bool LabelPattern(Matching& m, const std::string& label, const std::string& field,
+                  const std::string& where, std::string& test) {
+  bool except = label[0] == '~';
+  std::string pattern = except ? label.substr(1) : label;
+  std::size_t star = pattern.find('*');
+  if (pattern.empty() || (star != std::string::npos && star + 1 != pattern.size())) {
+    return m.Fail("the criterion in " + where + " is a label pattern of another kind");
+  }
+  bool rest = star != std::string::npos;
+  if (rest) pattern.pop_back();
+  // A byte of the label is one character today.
+  std::string match =
+      "(LEN(" + field + ")" + (rest ? ">=" : "=") + std::to_string(pattern.size()) + ")";
+  for (std::size_t at = 0; at < pattern.size();) {
+    std::size_t end = pattern.find('?', at);
+    if (end == std::string::npos) end = pattern.size();
+    if (end > at) {
+      match += "*(MID(" + field + "," + std::to_string(at + 1) + "," + std::to_string(end - at) +
+               ")=" + Quoted(Cp437ToUtf8(pattern.substr(at, end - at))) + ")";
+    }
+    at = end + 1;
+  }
+  test = "(ISTEXT(" + field + ")*" + (except ? "(1-" + match + ")" : match) + ")";
+  return true;
+}
+
 // A number or a label: the field of the record holds the same.
 bool ValueCriterion(Matching& m, const FormulaSheetCell& cell, int column, int row,
                     std::string& test) {
@@ -71,11 +99,12 @@ bool ValueCriterion(Matching& m, const FormulaSheetCell& cell, int column, int r
     return true;
   }
   if (cell.Label.empty()) return m.Fail("the criterion in " + where + " is an empty label");
-  if (cell.Label.find_first_of("*?") != std::string::npos || cell.Label[0] == '~') {
-    return m.Fail("the criterion in " + where + " matches labels by a pattern");
-  }
   // Today's comparison of texts ignores case, as the worksheet's matching does.
-  test = "(" + RecordColumn(m.Call, field) + "=" + Quoted(Cp437ToUtf8(cell.Label)) + ")";
+  std::string records = RecordColumn(m.Call, field);
+  if (cell.Label.find_first_of("*?") != std::string::npos || cell.Label[0] == '~') {
+    return LabelPattern(m, cell.Label, records, where, test);
+  }
+  test = "(" + records + "=" + Quoted(Cp437ToUtf8(cell.Label)) + ")";
   return true;
 }
 

@@ -26,6 +26,7 @@ struct DatabaseMatch {
 
 // The worksheet's rules: each row of criteria below the names is one test, a record
 // matching any; each cell of a row must hold for the record, a blank one always does. A
-// number matches the field holding it, a label a label of the same text (any case), and a
-// formula whatever record makes it non-zero, its relative rows moving with the record.
+// number matches the field holding it, a label a label of the same text (any case; ? any one
+// character, a last * the rest, a first ~ every label but those), and a formula whatever
+// record makes it non-zero, its relative rows moving with the record.
 DatabaseMatch MatchedValues(const DatabaseCall& call, const FormulaInput& sheet);

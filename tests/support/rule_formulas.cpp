@@ -72,6 +72,10 @@ void AddRuleCells(WksBuilder& sheet) {
   sheet.Number("O1", 10);
   sheet.Label("N4", "'ITEM");
   sheet.Label("H8", "'ITEM").Label("H9", "'zzz");
+  // Label patterns: J8:J9 any one character, L8:L9 the first letter, N8:N9 every label but.
+  sheet.Label("J8", "'ITEM").Label("J9", "'n?t");
+  sheet.Label("L8", "'ITEM").Label("L9", "'?o*");
+  sheet.Label("N8", "'ITEM").Label("N9", "'~nut");
   sheet.Label("B20", "'").Number("B21", 7);
 }
 
@@ -108,6 +112,11 @@ std::vector<RuleFormula> RuleFormulas() {
       {"no criterion: every record", Database(Dcount, 2, "N4", "N5"), 'n', 7},
       {"and the sum of all", Database(Dsum, 2, "N4", "N5"), 'n', 66},
       {"no record matches: no average", Database(Davg, 2, "H8", "H9"), 'e'},
+      // n?t: nut, NUT and Nut; ?o*: bolt and cog; ~nut: bolt, gear, cog, washer, pin.
+      {"? matches any one character", Database(Dsum, 1, "J8", "J9"), 'n', 45},
+      {"* matches the rest", Database(Dsum, 2, "L8", "L9"), 'n', 12},
+      {"~ matches every other label", Database(Dsum, 1, "N8", "N9"), 'n', 81},
+      {"and counts their fields", Database(Dcount, 1, "N8", "N9"), 'n', 4},
       {"a label of no text counts as 0",
        FormulaCode()
            .Absolute("B20")

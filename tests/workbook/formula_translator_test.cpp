@@ -452,6 +452,9 @@ std::string Dsum(const std::string& match) {
          ")," + Pay + ",0)))";
 }
 
+// The NAME of each record.
+const std::string Names = "$D$21:$D$24";
+
 // The AGE of each record, its label as 0.
 const std::string Age = "IF(ISNUMBER(E21:E24),E21:E24,0)";
 
@@ -465,6 +468,14 @@ TEST(FormulaTranslator, DatabaseCriteriaTestEveryRecord) {
        "H20..H21", "($D$21:$D$24=\"BOB\")"},
       {"a field name in another case", [](TestSheet& s) { s.Label("H20", "age"); }, "H20..H21",
        "($E$21:$E$24=30)"},
+      {"a label's first letters", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "b*"); },
+       "H20..H21",
+       "(ISTEXT(" + Names + ")*(LEN(" + Names + ")>=1)*(MID(" + Names + ",1,1)=\"b\"))"},
+      {"any one character", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "?o?"); },
+       "H20..H21", "(ISTEXT(" + Names + ")*(LEN(" + Names + ")=3)*(MID(" + Names + ",2,1)=\"o\"))"},
+      {"every label but", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "~bob"); },
+       "H20..H21",
+       "(ISTEXT(" + Names + ")*(1-(LEN(" + Names + ")=3)*(MID(" + Names + ",1,3)=\"bob\")))"},
       {"a formula, its row moving with the record",
        [](TestSheet& s) { s.Formula("H21", At("H21").Ref("E21").Integer(40).Op(op::Greater)); },
        "H20..H21", "(IF(" + Age + ">40,1,0)<>0)"},
@@ -529,10 +540,10 @@ TEST(FormulaTranslator, DatabaseCriteriaTestEveryRecord) {
 TEST(FormulaTranslator, DatabaseCriteriaThatStayAValue) {
   auto none = [](TestSheet&) {};
   const std::vector<CriteriaCase> cases = {
-      {"a label pattern", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "b*"); },
-       "H20..H21", "in H21 matches labels by a pattern"},
-      {"a label excluded", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "~bob"); },
-       "H20..H21", "matches labels by a pattern"},
+      {"a * before the end", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "b*b"); },
+       "H20..H21", "in H21 is a label pattern of another kind"},
+      {"a ~ alone", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "~"); }, "H20..H21",
+       "a label pattern of another kind"},
       {"an empty label", [](TestSheet& s) { s.Label("H21", ""); }, "H20..H21", "empty label"},
       {"a field name the input lacks", [](TestSheet& s) { s.Label("H20", "SIZE"); }, "H20..H21",
        "in H21 stands under no field name"},
