@@ -111,20 +111,20 @@ std::vector<FormulaPlan> PlanFormulas(const WorksheetRecords& records,
     }
     translations.push_back(std::move(t));
     translated.push_back(cell.Detail);
-    nodes.push_back({cell.Column, cell.Row, nullptr});
+    nodes.push_back({cell.Column, cell.Row, nullptr, t.Live});
   }
   for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].References = &translations[i].References;
 
-  std::optional<std::vector<bool>> onCycles = FormulasOnCycles(nodes);
+  std::optional<FormulaLinks> links = FollowFormulaLinks(nodes);
   for (std::size_t i = 0; i < translations.size(); ++i) {
     FormulaPlan& plan = plans[translated[i]];
-    if (!onCycles) {
+    if (!links) {
       plan.Reason = "the sheet's references are too many to check for cycles";
-    } else if ((*onCycles)[i]) {
+    } else if (links->OnCycle[i]) {
       plan.Reason = "the formula lies on a cycle of references";
     } else {
       plan.Text = std::move(translations[i].Text);
-      plan.Live = translations[i].Live;
+      plan.Live = links->Live[i];
       plan.Array = translations[i].Array;
     }
   }

@@ -9,7 +9,7 @@
 struct FormulaPlan {
   std::string Text;    // today's formula without its "=", or empty: the stored value stays
   std::string Reason;  // why the value stays, when Text is empty
-  bool Live = false;   // draws on the clock or on chance: the stored value is only a record
+  bool Live = false;   // draws on the clock or on chance, itself or through the cells it reads
   bool Array = false;  // to be written as an array formula
 };
 

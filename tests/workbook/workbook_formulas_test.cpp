@@ -163,6 +163,8 @@ TEST(WorkbookFormulas, ClockAndChanceStayLiveWithTheStoredValueInAComment) {
     sheet.Formula("A1", 33604.75, FormulaCode("A1").Op(Today).Bytes());
     sheet.Formula("A2", 0.25, FormulaCode("A2").Op(Random).Integer(2).Op(op::Multiply).Bytes());
     sheet.Formula("A3", 3, FormulaCode("A3").Integer(3).Bytes());
+    // Reading a live cell, it changes with it.
+    sheet.Formula("A4", 33605.75, FormulaCode("A4").Ref("A1").Integer(1).Op(op::Add).Bytes());
     sheet.Eof();
     std::string path =
         ScratchDirectory(std::string("workbook_formulas_live_") + c.Name) + "/L.xlsx";
@@ -175,8 +177,9 @@ TEST(WorkbookFormulas, ClockAndChanceStayLiveWithTheStoredValueInAComment) {
     const std::string stored =
         " comment Computed anew from today's date or a new random number; the "
         "worksheet stored ";
-    for (const std::string& line : {std::string(c.Formula), "A1" + stored + "33604.75.",
-                                    std::string("A2 f =RAND()*2"), "A2" + stored + "0.25."}) {
+    for (const std::string& line :
+         {std::string(c.Formula), "A1" + stored + "33604.75.", std::string("A2 f =RAND()*2"),
+          "A2" + stored + "0.25.", "A4" + stored + "33605.75."}) {
       EXPECT_TRUE(Has(lines, line)) << c.Name << ": " << line << "\n" << Lines(lines);
     }
     EXPECT_FALSE(Has(lines, "A3" + stored + "3.")) << c.Name << "\n" << Lines(lines);
