@@ -38,11 +38,10 @@ std::string Folded(const std::string& text) {
   return folded;
 }
 
-std::string Absolute(int column, int row) { return CellName(row, column, true, true); }
-
 // The records' cells of one column of the input range.
 std::string RecordColumn(const DatabaseCall& call, int column) {
-  return Absolute(column, call.Input.FirstRow + 1) + ":" + Absolute(column, call.Input.LastRow);
+  return CellName(call.Input.FirstRow + 1, column, true, true) + ":" +
+         CellName(call.Input.LastRow, column, true, true);
 }
 
 int Records(const DatabaseCall& call) { return call.Input.LastRow - call.Input.FirstRow; }
