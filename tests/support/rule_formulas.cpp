@@ -26,12 +26,6 @@ std::vector<uint8_t> Database(uint8_t function, int field, const char* first, co
       .Bytes();
 }
 
-double Bits(uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 }  // namespace
 
 // The records: QTY holds a label in row 4 and a blank in row 6, PRICE a label in row 3 and
@@ -152,5 +146,5 @@ double RuleStoredValue(const RuleFormula& formula, double stale) {
   if (formula.Kind == 's') return FormulaTextValue();
   if (formula.Kind != 'e') return stale;
   bool notAvailable = formula.Text != nullptr && std::strcmp(formula.Text, "#N/A") == 0;
-  return Bits(notAvailable ? 0xFFF0000000000000ULL : 0x7FF0000000000000ULL);
+  return DoubleOfBits(notAvailable ? 0xFFF0000000000000ULL : 0x7FF0000000000000ULL);
 }
