@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "workbook/release3_records.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/file_family.h"
 #include "worksheet/graph_def.h"
@@ -292,6 +293,8 @@ WorksheetRecords WalkWorksheetRecords(const std::vector<uint8_t>& bytes) {
   Walk walk;
   const std::size_t size = bytes.size();
   FamilyTest family = TellFileFamily(bytes.data(), std::min(size, FamilyTestBytes));
+  // The later releases' files the program refuses, the workbook reads.
+  if (family.Family == FileFamily::Release3) return WalkRelease3Records(bytes);
   if (!family.Read) {
     walk.Out.Refusal = RefusalMessage(family);
     walk.Out.Problem = family.Family == FileFamily::WorksSpreadsheet ? ProblemWorksSpreadsheet

@@ -14,15 +14,37 @@ struct SheetCell {
   uint16_t Column = 0;
   SheetCellKind Kind = SheetCellKind::Blank;
   uint8_t Format = 0xFF;  // the record's format byte
+  uint8_t Sheet = 0;      // index into WorksheetRecords::Sheets (0 in a one-sheet file)
   uint32_t Detail = 0;    // index into Labels (Label) or Formulas (Formula)
   double Value = 0;       // INTEGER's integer, NUMBER's double, FORMULA's stored value
 };
+
+// How a formula's code holds its operands: release 2's references by offset and 8-byte
+// constants, or release 3's by sheet, row and column with 10-byte (19h records) or 8-byte
+// (28h records) constants and 2-byte or 4-byte packed numbers beside them.
+enum class FormulaLayout : uint8_t { Release2, Release3Extended, Release3Double };
 
 // What a FORMULA record holds beyond its stored value.
 struct SheetFormula {
   std::vector<uint8_t> Code;          // the formula code bytes as stored
   std::optional<std::string> String;  // the text of the STRING record that follows it
   std::string KeptBecause;            // why the code is not to be translated (empty: it may be)
+  FormulaLayout Layout = FormulaLayout::Release2;
+};
+
+// One sheet of a file of several (1-2-3 release 3 and later).
+struct WorkbookSheet {
+  std::string Name;                 // UTF-8, as the file names it ("A", "B" ... where not)
+  std::optional<int> DefaultWidth;  // characters
+  std::vector<std::pair<uint8_t, uint8_t>> ColumnWidths;  // (column, width), file order
+};
+
+// A cell's note (a comment in the workbook).
+struct SheetNote {
+  uint8_t Sheet = 0;
+  uint16_t Row = 0;
+  uint16_t Column = 0;
+  std::string Text;  // UTF-8
 };
 
 // The skip factor word of one graph record, as its body holds it (none when the body ends
@@ -43,11 +65,17 @@ struct WorksheetRecords {
   std::string Refusal;    // "Not a 1-2-3 worksheet (...)" for a family the program does not
                           // read: nothing else is read
   std::string Problem;    // why the records stop short of an EOF record, or empty
+  // Files of several sheets (1-2-3 release 3 and later): each sheet, in order; empty for
+  // a one-sheet file, whose cells are all on sheet 0.
+  std::vector<WorkbookSheet> Sheets;
+  bool TextsInUtf8 = false;  // Labels and formula texts are UTF-8, not code page 437
+  std::vector<SheetNote> CellNotes;
+  std::vector<std::string> Notes;  // what the walk passed over, each said once (UTF-8)
 };
 
 // Walks the records of a worksheet file's bytes, of the families the program reads, as it
-// reads them: a Quattro Pro file's cells of the first page, its formulas as their stored
-// values; a Symphony file's cells as a 1-2-3 file's, its graph records in the graph table.
-// Every read stays within the bytes; a damaged file gives what could be read, and Problem
-// says why it stopped.
+// reads them, and of the later releases' workbooks (WalkRelease3Records): a Quattro Pro file's
+// cells of the first page, its formulas as their stored values; a Symphony file's cells as a 1-2-3
+// file's, its graph records in the graph table. Every read stays within the bytes; a damaged file
+// gives what could be read, and Problem says why it stopped.
 WorksheetRecords WalkWorksheetRecords(const std::vector<uint8_t>& bytes);

@@ -149,7 +149,7 @@ TEST(Wks2XlsxFamilies, ASymphonyGraphIsChartedAsTheProgramHoldsIt) {
 }
 
 TEST(Wks2XlsxFamilies, AFamilyNotReadGivesExit2AndNoWorkbook) {
-  for (RefusedFamily c : RefusedFamilies()) {
+  for (RefusedFamily c : FamiliesNoCommandReads()) {
     SCOPED_TRACE(c.File);
     std::string dir = ScratchDirectory(std::string("batch/wks2xlsx_refused_") + c.File);
     std::string path = dir + "/" + c.File;
