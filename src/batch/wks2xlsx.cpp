@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "batch/batch_host.h"
 #include "batch/batch_run.h"
@@ -51,18 +50,6 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
 std::string PrepareFolderOf(const std::string& workbook) {
   fs::path folder = fs::path(workbook).parent_path();
   return folder.empty() ? "" : MakeOutputFolder(folder.string());
-}
-
-// The file's bytes, read at once into a buffer of their size: a full sheet's bytes read
-// piecemeal into a growing buffer would take twice their room at the peak.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::error_code ec;
-  std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return false;
-  std::ifstream in(path, std::ios::binary);
-  bytes.resize(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return in.gcount() == static_cast<std::streamsize>(bytes.size());
 }
 
 // Every entry of the loaded graph table, for the writer and for the worksheet's result.

@@ -43,6 +43,23 @@ std::string WorksheetFileProblem(const std::string& path) {
   return "";
 }
 
+FamilyTest FamilyOfFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint8_t start[FamilyTestBytes] = {};
+  in.read(reinterpret_cast<char*>(start), sizeof start);
+  return TellFileFamily(start, static_cast<std::size_t>(in.gcount()));
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return false;
+  std::ifstream in(path, std::ios::binary);
+  bytes.resize(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return in.gcount() == static_cast<std::streamsize>(bytes.size());
+}
+
 Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report) {
   std::string dosPath = DosPathFor(worksheet);
   if (dosPath.empty()) {

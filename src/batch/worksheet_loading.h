@@ -2,12 +2,15 @@
 // said as the commands say them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "batch/batch_host.h"
 #include "batch/reporter.h"
 #include "pc/emulator_settings.h"
+#include "worksheet/file_family.h"
 
 namespace batch {
 
@@ -20,6 +23,19 @@ bool ReadBatchSettings(pc::EmulatorSettings& settings, std::string& message);
 
 // True when path names the worksheet itself (an output named like the worksheet's file).
 bool IsTheWorksheet(const std::filesystem::path& path, const std::string& worksheet);
+
+// The family of the file at path by its first record (NoBof when it cannot be read).
+FamilyTest FamilyOfFile(const std::string& path);
+
+// True for a later release's workbook (WK3, WK4, .123): the program refuses it, while
+// wks2xlsx and --cells read its cells from its records.
+inline bool IsLaterReleaseWorkbook(const FamilyTest& family) {
+  return family.Family == FileFamily::Release3;
+}
+
+// The file's bytes, read at once into a buffer of their size: a full sheet's bytes read
+// piecemeal into a growing buffer would take twice their room at the peak.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // How the loading went.
 enum class Loaded {

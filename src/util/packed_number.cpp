@@ -10,11 +10,11 @@ struct Scale {
   bool Divide;
 };
 
-constexpr Scale SmallScales[8] = {{5000, false}, {500, false}, {20, true},    {200, true},
+constexpr Scale SmallScales[8] = {{5000, false}, {500, false},  {20, true}, {200, true},
                                   {2000, true},  {20000, true}, {16, true}, {64, true}};
 
-constexpr double PowersOfTen[16] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double PowersOfTen[16] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 }  // namespace
 

@@ -23,7 +23,7 @@ uint64_t MantissaOf(const uint8_t* b) {
 // m / 2^shift rounded to the nearest integer, ties to even.
 uint64_t ShiftRounded(uint64_t m, int shift) {
   if (shift <= 0) return m;
-  if (shift > MantissaBits) return 0;  // below half the smallest unit
+  if (shift > MantissaBits) return 0;                        // below half the smallest unit
   if (shift == MantissaBits) return m > IntegerBit ? 1 : 0;  // half of it is a tie: to 0
   uint64_t kept = m >> shift;
   uint64_t rest = m & ((1ULL << shift) - 1);

@@ -82,8 +82,7 @@ std::string TextAt(Walk& walk, const Body& body, int offset) {
   if (offset >= body.Length) return "";
   const uint8_t* begin = body.Data + offset;
   const uint8_t* end = std::find(begin, body.Data + body.Length, 0);
-  LmbcsText text =
-      LmbcsToUtf8(begin, static_cast<std::size_t>(end - begin), walk.DefaultGroup);
+  LmbcsText text = LmbcsToUtf8(begin, static_cast<std::size_t>(end - begin), walk.DefaultGroup);
   if (text.RunsPastEnd) NoteOnce(walk, NoteTextCut);
   if (text.Unknown > 0) NoteOnce(walk, NoteUnknownCharacters);
   return std::move(text.Utf8);
@@ -257,11 +256,11 @@ struct RecordKind {
 };
 
 constexpr RecordKind RecordKinds[] = {
-    {0x0002, ReadPassword},    {0x0006, ReadSheetLayout}, {0x0007, ReadColumnWidths},
-    {0x0013, ReadFormat},      {0x0014, ReadErrCell},     {0x0015, ReadNaCell},
-    {0x0016, ReadLabel},       {0x0017, ReadExtended},    {0x0018, ReadSmall},
-    {0x0019, ReadFormula},     {0x001B, ReadSheetName},   {0x0023, ReadSheetName},
-    {0x0025, ReadPacked},      {0x0026, ReadNote},        {0x0027, ReadDouble},
+    {0x0002, ReadPassword},      {0x0006, ReadSheetLayout}, {0x0007, ReadColumnWidths},
+    {0x0013, ReadFormat},        {0x0014, ReadErrCell},     {0x0015, ReadNaCell},
+    {0x0016, ReadLabel},         {0x0017, ReadExtended},    {0x0018, ReadSmall},
+    {0x0019, ReadFormula},       {0x001B, ReadSheetName},   {0x0023, ReadSheetName},
+    {0x0025, ReadPacked},        {0x0026, ReadNote},        {0x0027, ReadDouble},
     {0x0028, ReadDoubleFormula},
 };
 

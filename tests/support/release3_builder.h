@@ -123,12 +123,10 @@ class Release3Builder {
   Release3Builder& TextFormula(Release3Cell cell, const std::vector<uint8_t>& code,
                                const std::string& text);
   // 28h: the result as a double, then the code.
-  Release3Builder& DoubleFormula(Release3Cell cell, double value,
-                                 const std::vector<uint8_t>& code);
+  Release3Builder& DoubleFormula(Release3Cell cell, double value, const std::vector<uint8_t>& code);
 
   Release3Builder& Raw(uint16_t opcode, const std::vector<uint8_t>& body);
-  Release3Builder& RawWithLength(uint16_t opcode, int16_t length,
-                                 const std::vector<uint8_t>& body);
+  Release3Builder& RawWithLength(uint16_t opcode, int16_t length, const std::vector<uint8_t>& body);
   Release3Builder& RawBytes(const std::vector<uint8_t>& bytes);
 
   const std::vector<uint8_t>& Bytes() const { return records_.Bytes(); }

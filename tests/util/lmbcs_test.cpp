@@ -50,8 +50,8 @@ TEST(LmbcsTest, UnknownCharactersAreCounted) {
 }
 
 TEST(LmbcsTest, CharactersCutByTheTextsEndStopThere) {
-  const std::string cut[] = {"ab\x01", "ab\x14\x20", "ab\x12\xA4", "ab\x0F", "ab\x10\x10",
-                             "ab\x15\x01"};
+  const std::string cut[] = {"ab\x01", "ab\x14\x20", "ab\x12\xA4",
+                             "ab\x0F", "ab\x10\x10", "ab\x15\x01"};
   for (const std::string& bytes : cut) {
     LmbcsText text = Decode(bytes);
     EXPECT_TRUE(text.RunsPastEnd) << bytes;
