@@ -105,6 +105,28 @@ bool ReportWorkbook(const WorkbookReport& written, const std::string& workbook, 
   return whole;
 }
 
+// A later release's workbook: its cells from its records, every sheet; its graphs are not
+// read.
+int ConvertLaterRelease(const std::string& worksheet, const std::string& workbook,
+                        std::ostream& out, Reporter& report, WorksheetResult& result) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(worksheet, bytes)) {
+    report.Problem("cannot read the worksheet's records");
+    return ExitWorksheetFailed;
+  }
+  WorkbookReport written = WriteWorkbook(bytes, OutputFolderName(worksheet), {}, workbook);
+  if (written.Refused) {
+    report.Problem(written.Error);
+    return ExitWorksheetFailed;
+  }
+  bool whole = ReportWorkbook(written, workbook, report, out, result);
+  if (!written.RecordProblem.empty()) {
+    report.Problem("damaged worksheet: " + written.RecordProblem);
+    return ExitWorksheetFailed;
+  }
+  return whole ? ExitAllWritten : ExitGraphFailed;
+}
+
 // One worksheet into its workbook.
 int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
                       const pc::EmulatorSettings& settings, std::ostream& out, std::ostream& err,
@@ -123,6 +145,9 @@ int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
   if (!problem.empty()) {
     report.Problem(problem);
     return ExitGraphFailed;
+  }
+  if (IsLaterReleaseWorkbook(FamilyOfFile(worksheet))) {
+    return ConvertLaterRelease(worksheet, workbook, out, report, result);
   }
   std::error_code ec;
   std::string dataFolder = fs::absolute(worksheet, ec).parent_path().string();

@@ -16,10 +16,12 @@ struct FormulaRecordCell {
   const std::string* StringResult = nullptr;  // the following STRING record's text (UTF-8)
   const std::string* Formula = nullptr;  // today's formula without "=", or none: the value stays
   const std::string* KeptBecause = nullptr;  // why the value stays, for the cell's comment
+  const std::string* Note = nullptr;         // the cell's own note (UTF-8), or none
 };
 
 // Writes the cell at its row and column in format: its formula with the stored value as the
-// cached value, or the stored value alone with a comment that says why. True when the cell
+// cached value, or the stored value alone with a comment that says why (after the cell's
+// note); the note alone is left to the caller. True when the cell
 // holds the stored value only.
 bool WriteFormulaCell(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell);
 

@@ -279,6 +279,7 @@ void HandleRecord(Walk& walk, uint16_t opcode, const Body& body) {
 void StartSheets(Walk& walk, const Body& bof) {
   int sheets = bof.Has(BofLastSheetOffset, 1) ? bof.Data[BofLastSheetOffset] + 1 : 1;
   if (bof.Has(BofGroupOffset, 1)) walk.DefaultGroup = bof.Data[BofGroupOffset];
+  walk.Out.TextGroup = walk.DefaultGroup;
   for (int s = 0; s < sheets; ++s) walk.Out.Sheets.push_back({DefaultSheetName(s), {}, {}});
 }
 

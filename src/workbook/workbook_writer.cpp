@@ -14,6 +14,7 @@
 #include "workbook/chart_plan.h"
 #include "workbook/graph_chart.h"
 #include "workbook/sheet_cells.h"
+#include "workbook/sheet_formulas.h"
 #include "workbook/sheet_names.h"
 #include "workbook/worksheet_records.h"
 #include "xlsxwriter.h"
@@ -95,6 +96,32 @@ GraphReport AddChart(Writing& w, const WorkbookGraph& graph, std::size_t place) 
   return report;
 }
 
+// A file of several sheets: a worksheet for each, named as the file names it; the formulas
+// are planned for all sheets at once, as they refer to each other's cells. The first
+// worksheet, or none when one could not be added.
+lxw_worksheet* WriteEverySheet(Writing& w, WorkbookReport& report) {
+  const WorksheetRecords& records = *w.Records;
+  std::vector<std::string> names;
+  std::vector<uint32_t> written;
+  for (std::size_t i = 0; i < records.Sheets.size(); ++i) {
+    names.push_back(TakeSheetName(w, records.Sheets[i].Name, "sheet"));
+    std::vector<uint32_t> order = SheetRowOrder(records, static_cast<int>(i));
+    written.insert(written.end(), order.begin(), order.end());
+  }
+  w.FirstSheet = names.front();
+  std::vector<FormulaPlan> plans = PlanFormulas(records, written, &names);
+  lxw_worksheet* first = nullptr;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, names[i].c_str());
+    if (sheet == nullptr) return nullptr;
+    if (first == nullptr) first = sheet;
+    SheetSelection selection{static_cast<int>(i), &plans};
+    report.FormulasKeptAsValues +=
+        WriteSheetCells(w.Workbook, sheet, records, report.Notes, selection);
+  }
+  return first;
+}
+
 void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) {
   if (records.CellsOffSheet == 0) return;
   int n = records.CellsOffSheet;
@@ -112,6 +139,7 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
   report.RecordProblem = records.Problem;
   if (!records.Refusal.empty()) {
     report.Error = records.Refusal;
+    report.Refused = true;
     return report;
   }
   std::string temporary = MakeTemporaryFile(path);
@@ -130,10 +158,16 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
     report.Error = "the workbook cannot be started";
     return report;
   }
-  w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
-  lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
-  if (sheet != nullptr) {
-    report.FormulasKeptAsValues = WriteSheetCells(w.Workbook, sheet, records, report.Notes);
+  report.Notes.insert(report.Notes.end(), records.Notes.begin(), records.Notes.end());
+  lxw_worksheet* sheet = nullptr;
+  if (records.Sheets.empty()) {
+    w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
+    sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
+    if (sheet != nullptr) {
+      report.FormulasKeptAsValues = WriteSheetCells(w.Workbook, sheet, records, report.Notes);
+    }
+  } else {
+    sheet = WriteEverySheet(w, report);
   }
   for (std::size_t i = 0; i < graphs.size(); ++i) {
     report.Graphs.push_back(AddChart(w, graphs[i], i));

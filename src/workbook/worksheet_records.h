@@ -69,6 +69,7 @@ struct WorksheetRecords {
   // a one-sheet file, whose cells are all on sheet 0.
   std::vector<WorkbookSheet> Sheets;
   bool TextsInUtf8 = false;  // Labels and formula texts are UTF-8, not code page 437
+  uint8_t TextGroup = 1;     // the LMBCS group of the formulas' text constants
   std::vector<SheetNote> CellNotes;
   std::vector<std::string> Notes;  // what the walk passed over, each said once (UTF-8)
 };

@@ -72,6 +72,11 @@ std::vector<std::string> ReadSheetValues(const std::string& path, bool withFormu
                    error);
 }
 
+std::vector<std::string> ReadEverySheet(const std::string& path, bool withFormulas,
+                                        std::string& error) {
+  return RunReader("tests/workbook/read_sheets.py", path, withFormulas ? "--formulas" : "", error);
+}
+
 std::string ConvertWithLibreOfficeRecalculating(const std::string& path,
                                                 const std::string& folder) {
   std::string profile = folder + "/profile";

@@ -21,6 +21,11 @@ std::vector<std::string> ReadWorkbookFacts(const std::string& path, std::string&
 std::vector<std::string> ReadSheetValues(const std::string& path, bool withFormulas,
                                          std::string& error);
 
+// The values of every sheet, one cell a line, "SALES!B2 n 4.5" (tests/workbook/read_sheets.py);
+// withFormulas adds formula, comment and column width lines.
+std::vector<std::string> ReadEverySheet(const std::string& path, bool withFormulas,
+                                        std::string& error);
+
 // True when gnumeric's ssconvert, or LibreOffice's soffice, is there.
 bool HasGnumeric();
 bool HasLibreOffice();
