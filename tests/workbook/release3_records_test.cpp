@@ -6,9 +6,15 @@
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "support/release3_builder.h"
+#include "support/release3_fixtures.h"
+#include "support/test_paths.h"
+#include "workbook/sheet_cells.h"
+#include "workbook/sheet_formulas.h"
+#include "workbook/workbook_writer.h"
 #include "workbook/worksheet_records.h"
 #include "worksheet/record_reader.h"
 
@@ -180,6 +186,51 @@ TEST(Release3Records, SheetsWithoutNamesAreLettered) {
   const std::pair<int, const char*> names[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {255, "IV"}};
   // clang-format on
   for (auto [index, name] : names) EXPECT_EQ(DefaultSheetName(index), name);
+}
+
+// Every sheet's cells and formulas planned, as the writer plans them.
+void PlanEverything(const WorksheetRecords& r) {
+  std::vector<std::string> names;
+  std::vector<uint32_t> written;
+  for (std::size_t i = 0; i < r.Sheets.size(); ++i) {
+    names.push_back(r.Sheets[i].Name);
+    std::vector<uint32_t> order = SheetRowOrder(r, static_cast<int>(i));
+    written.insert(written.end(), order.begin(), order.end());
+  }
+  PlanFormulas(r, written, &names);
+}
+
+// The fixtures are the fuzzers' seeds too; each walks, plans and writes whole, and so does
+// every prefix of the whole book and every byte of it overwritten: never a cell past what
+// the bytes hold, never a crash.
+TEST(Release3Records, FixturesPrefixesAndOverwrittenBytesWalkSafely) {
+  std::vector<Release3Builder> books = DamagedRelease3Books();
+  books.insert(books.begin(), ThreeSheetBook());
+  std::filesystem::path seeds = ScratchDirectory("corpus_seeds");
+  std::string out = ScratchDirectory("release3_fixtures");
+  int n = 0;
+  for (const Release3Builder& book : books) {
+    std::string name = "release3_" + std::to_string(n++);
+    ASSERT_TRUE(book.WriteTo((seeds / (name + ".wk3")).string()));
+    WorkbookReport report = WriteWorkbook(book.Bytes(), name, {}, out + "/" + name + ".xlsx");
+    EXPECT_TRUE(report.Written || report.Refused) << name << ": " << report.Error;
+  }
+  const std::vector<uint8_t> whole = ThreeSheetBook().Bytes();
+  const std::size_t cells = WalkWorksheetRecords(whole).Cells.size();
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    std::vector<uint8_t> prefix(whole.begin(), whole.begin() + static_cast<long>(size));
+    WorksheetRecords r = WalkWorksheetRecords(prefix);
+    EXPECT_LE(r.Cells.size(), cells);
+    EXPECT_NE(r.Problem, "") << size;
+    PlanEverything(r);
+  }
+  for (std::size_t at = 6; at < whole.size(); ++at) {
+    for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x7F}}) {
+      std::vector<uint8_t> bytes = whole;
+      bytes[at] = value;
+      PlanEverything(WalkWorksheetRecords(bytes));
+    }
+  }
 }
 
 }  // namespace

@@ -6,18 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/release3_builder.h"
+#include "support/release3_fixtures.h"
 #include "support/test_paths.h"
 #include "support/workbook_fixture.h"
 #include "workbook/workbook_writer.h"
 
 namespace {
-
-constexpr uint8_t Multiply = 0x11;
-constexpr uint8_t Add = 0x0F;
-constexpr uint8_t Join = 0x1E;
-constexpr uint8_t Sum = 0x50;
-constexpr uint8_t Upper = 0x66;
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string all;
@@ -25,41 +19,9 @@ std::string Lines(const std::vector<std::string>& lines) {
   return all;
 }
 
-// Three sheets: two named by each kind of name record, one without a name.
-Release3Builder ThreeSheets() {
-  Release3Builder book;
-  book.Bof(Wk4Code, 2)
-      .SheetName(0, "SALES")
-      .SheetName123(1, "COSTS 98")
-      .ColumnWidths(0, {{0, 20}})
-      .Label("A:A1", "'Caf\x82")
-      .Label("A:A2", "^mid")
-      .Number("A:B1", 10)
-      .Small("A:B2", 0x0031 | 2 << 1)         // 3/20
-      .Packed("A:B3", 12345u << 6 | 0x10 | 2)  // 123.45
-      .Formula("A:B4", 10 + 3 / 20.0 + 123.45,
-               Release3Code().Range("A:B1", "A:B3", 0x3F).List(Sum, 1).Return())
-      .Note("A:B1", "checked")
-      .Double("B:A1", 2.5)
-      .Formula("B:A2", 20, Release3Code().Cell("A:B1").Extended(2).Op(Multiply).Return())
-      .DoubleFormula("B:A3", 3.5, Release3Code().Cell("B:A1", 0x07).Double(1).Op(Add).Return())
-      .Err("B:A4")
-      .Na("B:A5")
-      .TextFormula("B:A6", Release3Code().Text("x").Cell("A:A1").Op(Join).Op(Upper).Return(),
-                   "XCAF\x90")
-      .Formula("C:A1", 10 + 3 / 20.0,
-               Release3Code().Range("A:B1", "B:B2").List(Sum, 1).Return())
-      .Formula("C:A2", 5, Release3Code().Op(0x07).Text("X").Return())     // a named range
-      .Formula("C:A3", 6, Release3Code().Cell(Release3Cell(9, 0, 0)).Return())  // no sheet J
-      .Formula("C:A4", 7, Release3Code().Byte(0x01).Byte(0))                // cut short
-      .Note("C:A2", "by name")
-      .Eof();
-  return book;
-}
-
 TEST(Release3Workbook, EverySheetComesOverWithItsCellsNotesAndFormulas) {
   std::string path = ScratchDirectory("release3_workbook") + "/BOOK.xlsx";
-  WorkbookReport report = WriteWorkbook(ThreeSheets().Bytes(), "BOOK", {}, path);
+  WorkbookReport report = WriteWorkbook(ThreeSheetBook().Bytes(), "BOOK", {}, path);
   ASSERT_TRUE(report.Written) << report.Error;
   EXPECT_EQ(report.RecordProblem, "");
   EXPECT_EQ(report.FormulasKeptAsValues, 3);
@@ -104,7 +66,7 @@ TEST(Release3Workbook, OtherProgramsComputeTheStoredValues) {
   if (!HasWorkbookReader()) GTEST_SKIP() << "python3 with openpyxl is missing";
   std::string dir = ScratchDirectory("release3_workbook_recalc");
   std::string path = dir + "/BOOK.xlsx";
-  ASSERT_TRUE(WriteWorkbook(ThreeSheets().Bytes(), "BOOK", {}, path).Written);
+  ASSERT_TRUE(WriteWorkbook(ThreeSheetBook().Bytes(), "BOOK", {}, path).Written);
   std::string error;
   std::vector<std::string> stored = ReadEverySheet(path, false, error);
   ASSERT_EQ(error, "");
