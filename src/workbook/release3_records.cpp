@@ -12,6 +12,7 @@
 #include "util/lmbcs.h"
 #include "util/packed_number.h"
 #include "util/real80.h"
+#include "worksheet/record_body.h"
 #include "worksheet/record_reader.h"
 
 namespace {
@@ -57,12 +58,7 @@ double TextResultValue() {
   return value;
 }
 
-struct Body {
-  const uint8_t* Data = nullptr;
-  int Length = 0;
-  bool Has(int offset, int count) const { return offset >= 0 && offset + count <= Length; }
-  uint16_t WordAt(int offset) const { return Word(Data + offset); }
-};
+using Body = RecordBody;
 
 struct Walk {
   WorksheetRecords Out;

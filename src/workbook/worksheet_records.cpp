@@ -8,6 +8,7 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/file_family.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/record_body.h"
 #include "worksheet/record_fields.h"
 #include "worksheet/record_reader.h"
 #include "worksheet/wks_records.h"
@@ -22,13 +23,7 @@ constexpr const char* QuattroFormulaReason = "Quattro Pro formula";
 
 uint16_t Word(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
 
-// One record's body: every field read through it stays inside the body.
-struct Body {
-  const uint8_t* Data = nullptr;
-  int Length = 0;
-  bool Has(int offset, int count) const { return offset >= 0 && offset + count <= Length; }
-  uint16_t WordAt(int offset) const { return Word(Data + offset); }
-};
+using Body = RecordBody;
 
 struct Walk {
   WorksheetRecords Out;

@@ -21,7 +21,7 @@ Release3Builder ThreeSheetBook() {
       .Label("A:A1", "'Caf\x82")
       .Label("A:A2", "^mid")
       .Number("A:B1", 10)
-      .Small("A:B2", 0x0031 | 2 << 1)         // 3/20
+      .Small("A:B2", 0x0031 | 2 << 1)          // 3/20
       .Packed("A:B3", 12345u << 6 | 0x10 | 2)  // 123.45
       .Formula("A:B4", 10 + 3 / 20.0 + 123.45,
                Release3Code().Range("A:B1", "A:B3", 0x3F).List(Sum, 1).Return())
@@ -33,11 +33,10 @@ Release3Builder ThreeSheetBook() {
       .Na("B:A5")
       .TextFormula("B:A6", Release3Code().Text("x").Cell("A:A1").Op(Join).Op(Upper).Return(),
                    "XCAF\x90")
-      .Formula("C:A1", 10 + 3 / 20.0,
-               Release3Code().Range("A:B1", "B:B2").List(Sum, 1).Return())
-      .Formula("C:A2", 5, Release3Code().Op(0x07).Text("X").Return())     // a named range
+      .Formula("C:A1", 10 + 3 / 20.0, Release3Code().Range("A:B1", "B:B2").List(Sum, 1).Return())
+      .Formula("C:A2", 5, Release3Code().Op(0x07).Text("X").Return())           // a named range
       .Formula("C:A3", 6, Release3Code().Cell(Release3Cell(9, 0, 0)).Return())  // no sheet J
-      .Formula("C:A4", 7, Release3Code().Byte(0x01).Byte(0))                // cut short
+      .Formula("C:A4", 7, Release3Code().Byte(0x01).Byte(0))                    // cut short
       .Note("C:A2", "by name")
       .Eof();
   return book;
@@ -50,8 +49,10 @@ std::vector<Release3Builder> DamagedRelease3Books() {
   books[2].Bof().Label("A1", "'ab\x14\x20").Note("A1", "\x12\xA4").Eof();
   books[3].Bof(Wk4Code).Password().Number("A1", 1).Eof();
   books[4].Bof(MillenniumCode).Number("A1", 1).Eof().Raw(0x00C3, {0}).RawBytes({1, 2, 3});
-  books[5].Bof(Wk3Code, 2)
-      .Formula("A1", 1, Release3Code().Range("A:A1", Release3Cell(200, 0, 0)).List(0x50, 1).Return())
+  books[5]
+      .Bof(Wk3Code, 2)
+      .Formula("A1", 1,
+               Release3Code().Range("A:A1", Release3Cell(200, 0, 0)).List(0x50, 1).Return())
       .Formula("A2", 1, Release3Code().Byte(0x00).Byte(1))
       .DoubleFormula("A3", 1, Release3Code().Byte(0x06).Byte('a'))
       .Eof();

@@ -44,7 +44,8 @@ TEST(Release3Formula, OperandsOperatorsAndReferences) {
       {"own sheet, absolute", Code().Cell("B:A1").Return(), "$A$1"},
       {"row relative only", Code().Cell("B:A1", 0x02).Return(), "$A1"},
       {"another sheet", Code().Cell("A:B2").Return(), "SALES!$B$2"},
-      {"a quoted sheet", Code().Cell("B:A1").Cell("C:A1").Op(0x0F).Return(), "$A$1+'C'!$A$1"},  // C alone would read as a column
+      {"a quoted sheet", Code().Cell("B:A1").Cell("C:A1").Op(0x0F).Return(),
+       "$A$1+'C'!$A$1"},  // C alone would read as a column
       {"a range", Code().Range("B:A1", "B:B3", 0x3F).List(0x50, 1).Return(), "SUM(A1:B3)"},
       {"second corner flags", Code().Range("B:A1", "B:B3", 0x38).List(0x50, 1).Return(),
        "SUM($A$1:B3)"},
@@ -64,12 +65,12 @@ TEST(Release3Formula, OperandsOperatorsAndReferences) {
        "\"Caf\u00e9\"&SALES!$A$1"},
       {"a text cell counts as 0", Code().Cell("A:A1").Small(2).Op(0x0F).Return(),
        "N(SALES!$A$1)+1"},
-      {"sign, power, parentheses",
-       Code().Small(4).Op(0x0E).Small(4).Op(0x13).Op(0x04).Return(), "(-2^2)"},
+      {"sign, power, parentheses", Code().Small(4).Op(0x0E).Small(4).Op(0x13).Op(0x04).Return(),
+       "(-2^2)"},
       {"unary plus", Code().Small(6).Op(0x1D).Return(), "3"},
       {"@NOW", Code().Op(0x37).Return(), "NOW()"},
-      {"@DSUM with its count", Code().Range("B:A1", "B:B5").Small(0).Range("B:D1", "B:D2")
-                                   .List(0x5B, 3).Return(),
+      {"@DSUM with its count",
+       Code().Range("B:A1", "B:B5").Small(0).Range("B:D1", "B:D2").List(0x5B, 3).Return(),
        "DSUM($A$1:$B$5,1,$D$1:$D$2)"},
   };
   for (const Case& c : cases) {
@@ -83,8 +84,8 @@ TEST(Release3Formula, CodeThatStaysAValue) {
   const std::vector<Case> cases = {
       {"a sheet beyond the file's", Code().Cell(Release3Cell(3, 0, 0)).Return(),
        "the formula refers to a sheet the file does not hold"},
-      {"a 3-D range to a missing sheet", Code().Range("A:A1", Release3Cell(7, 0, 0)).List(0x50, 1)
-                                             .Return(),
+      {"a 3-D range to a missing sheet",
+       Code().Range("A:A1", Release3Cell(7, 0, 0)).List(0x50, 1).Return(),
        "the formula refers to a sheet the file does not hold"},
       {"a 3-D range where one sheet is asked",
        Code().Small(2).Range("A:A1", "C:A1").Small(0).Op(0x55).Return(),
@@ -95,7 +96,8 @@ TEST(Release3Formula, CodeThatStaysAValue) {
        "the formula holds a reference or constant in error"},
       {"a function by name", Code().Byte(0x7A).Byte(0).Byte(2).Byte(0).Text("X(").Return(),
        "the formula calls a function by its name"},
-      {"a cut reference", Code().Byte(0x01).Byte(0).Byte(0), "the formula code ends inside a reference"},
+      {"a cut reference", Code().Byte(0x01).Byte(0).Byte(0),
+       "the formula code ends inside a reference"},
       {"a cut flag byte", Code().Byte(0x02), "the formula code ends inside a reference"},
       {"a cut extended constant", Code().Byte(0x00).Byte(1).Byte(2),
        "the formula code ends inside a number"},
