@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 
 #include "util/lmbcs.h"
 #include "util/packed_number.h"
@@ -36,8 +37,8 @@ constexpr uint8_t ErrResult = 0xC0;
 constexpr uint8_t NaResult = 0xD0;
 constexpr uint8_t TextResult = 0xE0;
 
-constexpr const char* NoteFormats =
-    "number formats of release 3 and later files are not read: their cells are in General";
+constexpr const char* NoteUnknownFormats =
+    "cells of a number format no reader knows are in General";
 constexpr const char* NoteAfterEof =
     "the formatting after the worksheet's end record is not read: its cells are in General";
 constexpr const char* NoteTextCut =
@@ -60,8 +61,12 @@ double TextResultValue() {
 
 using Body = RecordBody;
 
+// The format bytes of one row's cells, column by column from column A.
+using RowFormats = std::vector<uint8_t>;
+
 struct Walk {
   WorksheetRecords Out;
+  std::map<uint32_t, RowFormats> Formats;  // by sheet and row (FormatKey)
   uint8_t DefaultGroup = 1;
   std::size_t LastFormula = NoFormula;  // the cell a 1Ah record may give its text to
   int CellsBeyondSheets = 0;
@@ -240,7 +245,57 @@ void ReadColumnWidths(Walk& walk, const Body& body) {
   }
 }
 
-void ReadFormat(Walk& walk, const Body&) { NoteOnce(walk, NoteFormats); }
+// Format records: a sheet byte, a kind byte and a row word, then for kind 0 the row's cell
+// formats in runs from column A (4 bytes each, a repeat byte after them when bit 7 of the
+// fourth is set; byte 0 is the format byte of release 2's cells), for kind 2 the sheet and
+// row whose formats this row repeats. Other kinds say nothing of the cells.
+constexpr uint8_t FormatRuns = 0;
+constexpr uint8_t FormatRepeatRow = 2;
+constexpr int FormatBytes = 4;
+constexpr uint8_t RepeatFollows = 0x80;
+constexpr int Columns = 256;
+constexpr uint8_t FormatClassMask = 0x70;
+
+uint32_t FormatKey(uint8_t sheet, uint16_t row) { return static_cast<uint32_t>(sheet) << 16 | row; }
+
+RowFormats FormatRunsOf(const Body& body) {
+  RowFormats formats;
+  for (int at = 4; body.Has(at, FormatBytes) && formats.size() < Columns;) {
+    uint8_t format = body.Data[at];
+    std::size_t count = 1;
+    if ((body.Data[at + 3] & RepeatFollows) != 0) {
+      if (!body.Has(at + FormatBytes, 1)) break;
+      count = body.Data[at + FormatBytes] + 1u;
+      at += 1;
+    }
+    at += FormatBytes;
+    formats.insert(formats.end(), std::min(count, Columns - formats.size()), format);
+  }
+  return formats;
+}
+
+void ReadFormat(Walk& walk, const Body& body) {
+  if (!body.Has(0, 4)) return;
+  uint32_t key = FormatKey(body.Data[0], body.WordAt(2));
+  if (body.Data[1] == FormatRuns) {
+    walk.Formats[key] = FormatRunsOf(body);
+  } else if (body.Data[1] == FormatRepeatRow && body.Has(4, 4)) {
+    auto source = walk.Formats.find(FormatKey(body.Data[4], body.WordAt(6)));
+    if (source != walk.Formats.end()) walk.Formats[key] = RowFormats(source->second);
+  }
+}
+
+// Classes 5 and 6 of the format byte have no known meaning: General, said once.
+void ApplyFormats(Walk& walk) {
+  if (walk.Formats.empty()) return;
+  for (SheetCell& cell : walk.Out.Cells) {
+    auto row = walk.Formats.find(FormatKey(cell.Sheet, cell.Row));
+    if (row == walk.Formats.end() || cell.Column >= row->second.size()) continue;
+    cell.Format = row->second[cell.Column];
+    uint8_t formatClass = cell.Format & FormatClassMask;
+    if (formatClass == 0x50 || formatClass == 0x60) NoteOnce(walk, NoteUnknownFormats);
+  }
+}
 
 void ReadPassword(Walk& walk, const Body&) { walk.Refused = true; }
 
@@ -338,6 +393,7 @@ WorksheetRecords WalkRelease3Records(const std::vector<uint8_t>& bytes) {
       return refused;
     }
   }
+  ApplyFormats(walk);
   NoteCellsBeyondSheets(walk);
   return std::move(walk.Out);
 }

@@ -197,6 +197,28 @@ Release3Builder& Release3Builder::ColumnWidths(
   return Raw(release3_opcode::ColumnWidth, body);
 }
 
+Release3Builder& Release3Builder::Formats(uint8_t sheet, uint16_t row,
+                                          const std::vector<std::pair<uint8_t, int>>& runs) {
+  std::vector<uint8_t> body{sheet, 0};
+  PutWord(body, row);
+  for (auto [format, columns] : runs) {
+    bool repeated = columns > 1;
+    body.insert(body.end(), {format, 0, 0, static_cast<uint8_t>(repeated ? 0x80 : 0)});
+    if (repeated) body.push_back(static_cast<uint8_t>(columns - 1));
+  }
+  return Raw(release3_opcode::Format, body);
+}
+
+Release3Builder& Release3Builder::RepeatFormats(uint8_t sheet, uint16_t row, uint8_t fromSheet,
+                                                uint16_t fromRow) {
+  std::vector<uint8_t> body{sheet, 2};
+  PutWord(body, row);
+  body.push_back(fromSheet);
+  body.push_back(0);
+  PutWord(body, fromRow);
+  return Raw(release3_opcode::Format, body);
+}
+
 Release3Builder& Release3Builder::Cell(uint16_t opcode, Release3Cell cell,
                                        const std::vector<uint8_t>& rest) {
   std::vector<uint8_t> body;

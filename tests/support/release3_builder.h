@@ -22,6 +22,7 @@ constexpr uint16_t Bof = 0x00;
 constexpr uint16_t Eof = 0x01;
 constexpr uint16_t Password = 0x02;
 constexpr uint16_t SheetLayout = 0x06;
+constexpr uint16_t Format = 0x13;
 constexpr uint16_t ColumnWidth = 0x07;
 constexpr uint16_t ErrCell = 0x14;
 constexpr uint16_t NaCell = 0x15;
@@ -103,6 +104,13 @@ class Release3Builder {
   Release3Builder& SheetLayout(uint8_t sheet, uint8_t defaultWidth);
   Release3Builder& ColumnWidths(uint8_t sheet,
                                 const std::vector<std::pair<uint8_t, uint8_t>>& widths);
+
+  // A row's cell formats from column A: (format byte, columns) runs, a run of more than one
+  // column written with its repeat byte.
+  Release3Builder& Formats(uint8_t sheet, uint16_t row,
+                           const std::vector<std::pair<uint8_t, int>>& runs);
+  // The row takes the formats of another row.
+  Release3Builder& RepeatFormats(uint8_t sheet, uint16_t row, uint8_t fromSheet, uint16_t fromRow);
 
   // text as the file holds it, prefix included, LMBCS bytes; a zero byte follows.
   Release3Builder& Label(Release3Cell cell, const std::string& text);

@@ -18,6 +18,7 @@ Release3Builder ThreeSheetBook() {
       .SheetName(0, "SALES")
       .SheetName123(1, "COSTS 98")
       .ColumnWidths(0, {{0, 20}})
+      .Formats(0, 2, {{0x71, 1}, {0x22, 1}})  // B3 in currency, 2 decimals
       .Label("A:A1", "'Caf\x82")
       .Label("A:A2", "^mid")
       .Number("A:B1", 10)

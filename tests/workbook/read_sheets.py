@@ -4,7 +4,8 @@
     read_sheets.py FILE.xlsx [--formulas]
 
 KIND is n (number), s (text), e (error) or b (truth value). With --formulas, each formula
-cell also gives a line SHEET!NAME f FORMULA, each comment SHEET!NAME comment TEXT, and each
+cell also gives a line SHEET!NAME f FORMULA, each comment SHEET!NAME comment TEXT, each
+number format other than General SHEET!NAME format CODE, and each
 column width SHEET!LETTER width WIDTH. The sheets come first, one line each: sheet NAME.
 """
 import sys
@@ -54,6 +55,8 @@ if "--formulas" in sys.argv[2:]:
                 where = "%s!%s" % (sheet.title, cell.coordinate)
                 if cell.data_type == "f":
                     print(where, "f", cell.value)
+                if cell.value is not None and cell.number_format != "General":
+                    print(where, "format", cell.number_format)
                 if cell.comment is not None:
                     print(where, "comment", cell.comment.text.replace("\n", " "))
         for letter, dimension in sorted(sheet.column_dimensions.items()):

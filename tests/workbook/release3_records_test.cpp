@@ -159,8 +159,16 @@ TEST(Release3Records, DamagedAndHostileFilesGiveWhatLiesBeforeTheDamage) {
       .Raw(release3_opcode::Note, {0})
       .Raw(release3_opcode::Style, {0xB0, 0x36, 9})
       .Eof();
-  cases.push_back({"format records", Release3Builder(), 0, "", "number formats"});
-  cases.back().Book.Bof().Raw(0x0013, {0, 0, 0, 0, 0x71, 0, 0, 0}).Eof();
+  cases.push_back({"a format of no known kind", Release3Builder(), 1, "", "no reader knows"});
+  cases.back().Book.Bof().Formats(0, 0, {{0x62, 1}}).Number("A1", 1).Eof();
+  cases.push_back({"format records cut short", Release3Builder(), 1, "", ""});
+  cases.back()
+      .Book.Bof()
+      .Raw(release3_opcode::Format, {0, 0, 0})
+      .Raw(release3_opcode::Format, {0, 0, 0, 0, 0x02, 0, 0, 0x80})  // its repeat byte missing
+      .Raw(release3_opcode::Format, {0, 2, 1, 0, 0, 0})
+      .Number("A1", 1)
+      .Eof();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     WorksheetRecords r = WalkWorksheetRecords(c.Book.Bytes());
@@ -170,6 +178,36 @@ TEST(Release3Records, DamagedAndHostileFilesGiveWhatLiesBeforeTheDamage) {
     for (const std::string& note : r.Notes) noted = noted || note.find(c.Note) != std::string::npos;
     EXPECT_TRUE(noted) << ::testing::PrintToString(r.Notes);
   }
+}
+
+// The formats of a row, in runs from column A; a row may repeat another's. The format byte
+// is release 2's.
+TEST(Release3Records, CellsTakeTheFormatsOfTheirRows) {
+  Release3Builder book;
+  book.Bof(Wk3Code, 1)
+      .Formats(0, 0, {{0x02, 1}, {0x22, 3}, {0x71, 1}})
+      .RepeatFormats(1, 4, 0, 0)
+      .Formats(0, 1, {{0x30, 256}, {0x40, 100}})  // more columns than a sheet has
+      .Number("A:A1", 1)
+      .Number("A:D1", 2)
+      .Number("A:E1", 3)
+      .Number("A:F1", 4)
+      .Number("B:B5", 5)
+      .Number("A:IV2", 6)
+      .Number("A:A3", 7)
+      .Eof();
+  WorksheetRecords r = WalkWorksheetRecords(book.Bytes());
+  // clang-format off
+  const std::pair<const char*, uint8_t> formats[] = {
+      {"A:A1", 0x02}, {"A:D1", 0x22}, {"A:E1", 0x71}, {"A:F1", 0xFF}, {"B:B5", 0x22},
+      {"A:IV2", 0x30}, {"A:A3", 0xFF},
+  };
+  // clang-format on
+  for (auto [name, format] : formats) {
+    ASSERT_NE(Find(r, name), nullptr) << name;
+    EXPECT_EQ(Find(r, name)->Format, format) << name;
+  }
+  EXPECT_TRUE(r.Notes.empty()) << ::testing::PrintToString(r.Notes);
 }
 
 TEST(Release3Records, APasswordProtectedFileGivesOnlyItsRefusal) {
