@@ -19,6 +19,7 @@
 #include "util/packed_number.h"
 #include "util/real80.h"
 #include "workbook/formula_functions.h"
+#include "workbook/release3_functions.h"
 #include "workbook/sheet_names.h"
 
 namespace {
@@ -249,7 +250,7 @@ class Reader {
     if (const FormulaOperator* o = FindOperator(op, IsRelease3(in_))) {
       return Combine(o, nullptr, o->Operands);
     }
-    const FormulaFunction* f = FindFormulaFunction(op);
+    const FormulaFunction* f = IsRelease3(in_) ? FindRelease3Function(op) : FindFormulaFunction(op);
     if (f == nullptr) {
       static const char* const Hex = "0123456789ABCDEF";
       Fail(std::string("the formula code holds an unknown opcode ") + Hex[op >> 4] + Hex[op & 15] +

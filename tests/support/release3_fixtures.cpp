@@ -8,6 +8,7 @@ constexpr uint8_t Add = 0x0F;
 constexpr uint8_t Join = 0x1E;
 constexpr uint8_t Sum = 0x50;
 constexpr uint8_t Upper = 0x66;
+constexpr uint8_t PureAverage = 0x99;
 
 }  // namespace
 
@@ -38,6 +39,8 @@ Release3Builder ThreeSheetBook() {
       .Formula("C:A2", 5, Release3Code().Op(0x07).Text("X").Return())           // a named range
       .Formula("C:A3", 6, Release3Code().Cell(Release3Cell(9, 0, 0)).Return())  // no sheet J
       .Formula("C:A4", 7, Release3Code().Byte(0x01).Byte(0))                    // cut short
+      .Formula("C:A5", (10 + 3 / 20.0) / 2,
+               Release3Code().Range("A:A1", "A:B2").List(PureAverage, 1).Return())
       .Note("C:A2", "by name")
       .Eof();
   return book;
