@@ -34,7 +34,8 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
                    std::ostream& err) {
   CLI::App app{
       "Writes each WKS worksheet as an XLSX workbook: its cells on the first sheet, and each "
-      "graph that has a series as a chart on the cells, on a chart sheet of its own.",
+      "graph that has a series as a chart on the cells, on a chart sheet of its own. A WK3, "
+      "WK4 or .123 workbook gives a sheet for each of its sheets (its graphs are not read).",
       Wks2XlsxCommandName};
   app.add_option("worksheet", options.Worksheets,
                  "the WKS file; more than one, or a folder (its W?? files): FILE.WKS gives "

@@ -15,39 +15,42 @@ constexpr int Rows = MaxRow + 1;
 // Rows of one sheet in the cycle search's single column space: sheet n starts at n times it.
 constexpr int SheetRowSpan = 1 << 16;
 
-// Which cells hold a text: a label, or a formula whose value is a text; one table a sheet,
-// as tall as its lowest written row.
+// Which cells hold a text: a label, or a formula whose value is a text. The first sheet's
+// first 2048 rows (all of a WKS file) in a table; the rest, which a small hostile file could
+// spread over 256 sheets of 65,536 rows, as a sorted list.
 class TextCells {
  public:
-  TextCells(const WorksheetRecords& records, const std::vector<uint32_t>& written) {
+  TextCells(const WorksheetRecords& records, const std::vector<uint32_t>& written)
+      : table_(static_cast<std::size_t>(Rows) * Columns, false) {
     for (uint32_t index : written) {
       const SheetCell& cell = records.Cells[index];
       bool isText = cell.Kind == SheetCellKind::Label ||
                     (cell.Kind == SheetCellKind::Formula && records.Formulas[cell.Detail].String);
-      if (isText) Mark(cell.Sheet, cell.Row, cell.Column);
+      if (!isText) continue;
+      if (InTable(cell.Sheet, cell.Row)) {
+        table_[static_cast<std::size_t>(cell.Row) * Columns + cell.Column] = true;
+      } else {
+        others_.push_back(Key(cell.Sheet, cell.Column, cell.Row));
+      }
     }
+    std::sort(others_.begin(), others_.end());
   }
 
   bool Holds(int sheet, int column, int row) const {
-    if (sheet < 0 || static_cast<std::size_t>(sheet) >= sheets_.size()) return false;
-    const std::vector<bool>& cells = sheets_[sheet];
-    std::size_t at = static_cast<std::size_t>(row) * Columns + column;
-    return column >= 0 && column < Columns && row >= 0 && at < cells.size() && cells[at];
+    if (sheet < 0 || column < 0 || column >= Columns || row < 0) return false;
+    if (InTable(sheet, row)) return table_[static_cast<std::size_t>(row) * Columns + column];
+    return std::binary_search(others_.begin(), others_.end(), Key(sheet, column, row));
   }
 
  private:
-  void Mark(int sheet, int row, int column) {
-    if (static_cast<std::size_t>(sheet) >= sheets_.size()) sheets_.resize(sheet + 1);
-    std::vector<bool>& cells = sheets_[sheet];
-    std::size_t at = static_cast<std::size_t>(row) * Columns + column;
-    if (at >= cells.size()) {
-      cells.resize(std::max<std::size_t>(static_cast<std::size_t>(Rows) * Columns,
-                                         (static_cast<std::size_t>(row) + 1) * Columns));
-    }
-    cells[at] = true;
+  static bool InTable(int sheet, int row) { return sheet == 0 && row < Rows; }
+  static uint64_t Key(int sheet, int column, int row) {
+    return static_cast<uint64_t>(sheet) << 32 | static_cast<uint64_t>(row) << 8 |
+           static_cast<uint64_t>(column);
   }
 
-  std::vector<std::vector<bool>> sheets_;
+  std::vector<bool> table_;
+  std::vector<uint64_t> others_;
 };
 
 // The references with their sheets laid out one below the other, as the cycle search sees

@@ -60,5 +60,14 @@ std::vector<Release3Builder> DamagedRelease3Books() {
       .Formula("A2", 1, Release3Code().Byte(0x00).Byte(1))
       .DoubleFormula("A3", 1, Release3Code().Byte(0x06).Byte('a'))
       .Eof();
+  // Texts at the far corner of every one of 256 sheets, and a formula reading one.
+  Release3Builder& spread = books.emplace_back();
+  spread.Bof(Wk3Code, 255);
+  for (int sheet = 0; sheet < 256; ++sheet) {
+    spread.Label(Release3Cell(static_cast<uint8_t>(sheet), 255, 65535), "'far");
+  }
+  spread.Formula("A1", 0,
+                 Release3Code().Cell(Release3Cell(255, 255, 65535)).Small(2).Op(0x0F).Return());
+  spread.Eof();
   return books;
 }

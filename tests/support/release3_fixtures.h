@@ -11,5 +11,5 @@
 Release3Builder ThreeSheetBook();
 
 // Small damaged and hostile files: cut records, sheets beyond the count, texts cut inside a
-// character, a password, records after the end.
+// character, a password, records after the end, texts spread over 256 sheets.
 std::vector<Release3Builder> DamagedRelease3Books();
