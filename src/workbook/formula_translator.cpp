@@ -240,10 +240,26 @@ class Reader {
       case ErrorRangeOp:
       case ErrorCellOp:
       case ErrorConstantOp: Fail("the formula holds a reference or constant in error"); return;
-      case FunctionByNameOp: Fail("the formula calls a function by its name"); return;
+      case FunctionByNameOp: return ReadFunctionByName();
       default: break;
     }
     StepOperatorOrFunction(op);
+  }
+
+  // The argument count, the name's length and the name: a function today's spreadsheets
+  // have by that name or another, or the value stays.
+  void ReadFunctionByName() {
+    const uint8_t* head = Take(3);
+    if (head == nullptr) return static_cast<void>(Fail("the formula code ends inside a function"));
+    const uint8_t* name = Take(WordAt(head + 1));
+    if (name == nullptr) return static_cast<void>(Fail("the formula code ends inside a function"));
+    std::string text(reinterpret_cast<const char*>(name), WordAt(head + 1));
+    const FormulaFunction* f = FindRelease3FunctionByName(text, head[0]);
+    if (f == nullptr) {
+      Fail("@" + CalledFunctionName(text) + " is called by its name and has no equal here");
+      return;
+    }
+    Combine(nullptr, f, head[0]);
   }
 
   void StepOperatorOrFunction(uint8_t op) {

@@ -7,6 +7,9 @@
 // keep their values.
 #include "workbook/release3_functions.h"
 
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 using formula_binding::Atom;
@@ -32,7 +35,51 @@ constexpr FormulaFunction Functions[] = {
     {0xA0, "@PUREVARS", ListArguments, "i", V::Number, "VAR({0*})", Atom},
 };
 
+// Functions called by name, with the argument counts they take: only those that compute
+// as today's of the same or another name do, on numbers.
+struct NamedFunction {
+  FormulaFunction Function;
+  int Least;
+  int Most;
+};
+
+constexpr NamedFunction ByName[] = {
+    {{0x7A, "@SIGN", ListArguments, "n", V::Number, "SIGN({0*})", Atom}, 1, 1},
+    {{0x7A, "@FACT", ListArguments, "n", V::Number, "FACT({0*})", Atom}, 1, 1},
+    {{0x7A, "@EVEN", ListArguments, "n", V::Number, "EVEN({0*})", Atom}, 1, 1},
+    {{0x7A, "@ODD", ListArguments, "n", V::Number, "ODD({0*})", Atom}, 1, 1},
+    {{0x7A, "@COSH", ListArguments, "n", V::Number, "COSH({0*})", Atom}, 1, 1},
+    {{0x7A, "@SINH", ListArguments, "n", V::Number, "SINH({0*})", Atom}, 1, 1},
+    {{0x7A, "@TANH", ListArguments, "n", V::Number, "TANH({0*})", Atom}, 1, 1},
+    {{0x7A, "@ACOSH", ListArguments, "n", V::Number, "ACOSH({0*})", Atom}, 1, 1},
+    {{0x7A, "@ASINH", ListArguments, "n", V::Number, "ASINH({0*})", Atom}, 1, 1},
+    {{0x7A, "@ATANH", ListArguments, "n", V::Number, "ATANH({0*})", Atom}, 1, 1},
+    {{0x7A, "@DEGTORAD", ListArguments, "n", V::Number, "RADIANS({0*})", Atom}, 1, 1},
+    {{0x7A, "@RADTODEG", ListArguments, "n", V::Number, "DEGREES({0*})", Atom}, 1, 1},
+    {{0x7A, "@TRUNC", ListArguments, "n", V::Number, "TRUNC({0*})", Atom}, 1, 2},
+};
+
+bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
 }  // namespace
+
+std::string CalledFunctionName(const std::string& name) {
+  std::size_t end = name.find('(');
+  if (end == std::string::npos) end = name.size();
+  std::size_t begin = end;
+  while (begin > 0 && IsNameCharacter(name[begin - 1])) --begin;
+  std::string called = name.substr(begin, end - begin);
+  for (char& c : called) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return called;
+}
+
+const FormulaFunction* FindRelease3FunctionByName(const std::string& name, int count) {
+  std::string called = CalledFunctionName(name);
+  for (const NamedFunction& f : ByName) {
+    if (called == f.Function.Name + 1 && count >= f.Least && count <= f.Most) return &f.Function;
+  }
+  return nullptr;
+}
 
 const FormulaFunction* FindRelease3Function(uint8_t opcode) {
   if (opcode < FirstOwnOpcode) return FindFormulaFunction(opcode);

@@ -150,6 +150,14 @@ Release3Code& Release3Code::List(uint8_t opcode, uint8_t count) {
 
 Release3Code& Release3Code::Byte(uint8_t b) { return Op(b); }
 
+Release3Code& Release3Code::ByName(uint8_t count, const std::string& name) {
+  bytes_.push_back(0x7A);
+  bytes_.push_back(count);
+  PutWord(bytes_, static_cast<uint16_t>(name.size()));
+  bytes_.insert(bytes_.end(), name.begin(), name.end());
+  return *this;
+}
+
 Release3Builder& Release3Builder::Bof(uint16_t code, uint8_t lastSheet, uint8_t group) {
   std::vector<uint8_t> body(BofBodyBytes, 0);
   body[0] = static_cast<uint8_t>(code & 0xFF);

@@ -79,6 +79,8 @@ class Release3Code {
   Release3Code& Op(uint8_t opcode);  // an operator, or a function of fixed arguments
   Release3Code& List(uint8_t opcode, uint8_t count);
   Release3Code& Byte(uint8_t b);
+  // 7Ah: a function called by its name (as the code holds it: a prefix, the name, "(").
+  Release3Code& ByName(uint8_t count, const std::string& name);
   Release3Code& Return() { return Op(0x03); }
 
   operator const std::vector<uint8_t>&() const { return bytes_; }

@@ -41,6 +41,7 @@ Release3Builder ThreeSheetBook() {
       .Formula("C:A4", 7, Release3Code().Byte(0x01).Byte(0))                    // cut short
       .Formula("C:A5", (10 + 3 / 20.0) / 2,
                Release3Code().Range("A:A1", "A:B2").List(PureAverage, 1).Return())
+      .Formula("C:A6", 1, Release3Code().Cell("B:A1").ByName(1, "@<<@123>>SIGN(").Return())
       .Note("C:A2", "by name")
       .Eof();
   return book;

@@ -53,6 +53,7 @@ TEST(Release3Workbook, EverySheetComesOverWithItsCellsNotesAndFormulas) {
            "COSTS 98!A6 f =UPPER(\"x\"&SALES!$A$1)\n",
            "C!A1 f =SUM(SALES:'COSTS 98'!$B$1:$B$2)\n",
            "C!A5 f =AVERAGE(SALES!$A$1:$B$2)\n",
+           "C!A6 f =SIGN('COSTS 98'!$A$1)\n",
            "SALES!B1 comment checked\n",
            "SALES!B3 format $#,##0.00_);($#,##0.00)\n",
            "SALES!A width 20",
