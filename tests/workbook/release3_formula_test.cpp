@@ -122,6 +122,8 @@ TEST(Release3Formula, CodeThatStaysAValue) {
        "@DSUM is given 2 arguments"},
       {"@INFO", Code().Text("numfile").Op(0x7C).Return(),
        "@INFO has no equal in today's spreadsheets"},
+      {"@DGET", Code().Small(2).Small(2).List(0x7F, 2).Return(),
+       "@DGET has no equal in today's spreadsheets"},
       {"an opcode above the table", Code().Op(0xB5).Return(),
        "the formula code holds an unknown opcode B5h"},
   };
