@@ -100,13 +100,11 @@ void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records, int 
 
 }  // namespace
 
-std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet) {
-  const std::vector<SheetCell>& cells = records.Cells;
-  std::vector<uint32_t> order;
-  order.reserve(cells.size());
-  for (uint32_t i = 0; i < cells.size(); ++i) {
-    if (cells[i].Sheet == sheet) order.push_back(i);
-  }
+namespace {
+
+// The indexes (of one sheet's cells, in file order) in row order, each address once: its
+// last record.
+std::vector<uint32_t> InRowOrder(const std::vector<SheetCell>& cells, std::vector<uint32_t> order) {
   auto key = [&cells](uint32_t i) {
     return static_cast<uint32_t>(cells[i].Row) * (MaxColumn + 1) + cells[i].Column;
   };
@@ -119,6 +117,27 @@ std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet) 
     unique.push_back(order[n]);
   }
   return unique;
+}
+
+}  // namespace
+
+std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet) {
+  std::vector<uint32_t> order;
+  order.reserve(records.Cells.size());
+  for (uint32_t i = 0; i < records.Cells.size(); ++i) {
+    if (records.Cells[i].Sheet == sheet) order.push_back(i);
+  }
+  return InRowOrder(records.Cells, std::move(order));
+}
+
+std::vector<std::vector<uint32_t>> SheetRowOrders(const WorksheetRecords& records) {
+  std::vector<std::vector<uint32_t>> orders(std::max<std::size_t>(records.Sheets.size(), 1));
+  for (uint32_t i = 0; i < records.Cells.size(); ++i) {
+    std::size_t sheet = records.Cells[i].Sheet;
+    if (sheet < orders.size()) orders[sheet].push_back(i);
+  }
+  for (std::vector<uint32_t>& order : orders) order = InRowOrder(records.Cells, std::move(order));
+  return orders;
 }
 
 namespace {
@@ -216,7 +235,9 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
                     std::vector<std::string>& notes, const SheetSelection& selection) {
   SetColumnWidths(sheet, records, selection.Sheet);
   CellFormats formats(workbook, records.DefaultFormat);
-  std::vector<uint32_t> order = SheetRowOrder(records, selection.Sheet);
+  std::vector<uint32_t> ownOrder;
+  if (selection.Order == nullptr) ownOrder = SheetRowOrder(records, selection.Sheet);
+  const std::vector<uint32_t>& order = selection.Order ? *selection.Order : ownOrder;
   std::vector<FormulaPlan> ownPlans;
   if (selection.Plans == nullptr) ownPlans = PlanFormulas(records, order);
   const std::vector<FormulaPlan>& plans = selection.Plans ? *selection.Plans : ownPlans;

@@ -13,11 +13,14 @@
 struct SheetSelection {
   int Sheet = 0;
   const std::vector<FormulaPlan>* Plans = nullptr;  // none: planned for the one sheet
+  const std::vector<uint32_t>* Order = nullptr;     // SheetRowOrder's, or none: made here
 };
 
 // The indexes into records.Cells of the cells of sheet in row order, each address once:
 // its last record in the file.
 std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet);
+// The same for every sheet at once: [n] sheet n's.
+std::vector<std::vector<uint32_t>> SheetRowOrders(const WorksheetRecords& records);
 
 // Sets the column widths, then writes every cell of the selected sheet row by row (the
 // sheet may be in constant-memory mode), and its cells' notes as comments; an address

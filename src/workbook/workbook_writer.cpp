@@ -102,11 +102,11 @@ GraphReport AddChart(Writing& w, const WorkbookGraph& graph, std::size_t place) 
 lxw_worksheet* WriteEverySheet(Writing& w, WorkbookReport& report) {
   const WorksheetRecords& records = *w.Records;
   std::vector<std::string> names;
+  std::vector<std::vector<uint32_t>> orders = SheetRowOrders(records);
   std::vector<uint32_t> written;
   for (std::size_t i = 0; i < records.Sheets.size(); ++i) {
     names.push_back(TakeSheetName(w, records.Sheets[i].Name, "sheet"));
-    std::vector<uint32_t> order = SheetRowOrder(records, static_cast<int>(i));
-    written.insert(written.end(), order.begin(), order.end());
+    written.insert(written.end(), orders[i].begin(), orders[i].end());
   }
   w.FirstSheet = names.front();
   std::vector<FormulaPlan> plans = PlanFormulas(records, written, &names);
@@ -115,7 +115,7 @@ lxw_worksheet* WriteEverySheet(Writing& w, WorkbookReport& report) {
     lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, names[i].c_str());
     if (sheet == nullptr) return nullptr;
     if (first == nullptr) first = sheet;
-    SheetSelection selection{static_cast<int>(i), &plans};
+    SheetSelection selection{static_cast<int>(i), &plans, &orders[i]};
     report.FormulasKeptAsValues +=
         WriteSheetCells(w.Workbook, sheet, records, report.Notes, selection);
   }
