@@ -27,38 +27,43 @@ def comments_of_any_author(self):
 CommentSheet.comments = property(comments_of_any_author)
 warnings.filterwarnings("ignore")  # the other programs' workbooks lack a default style
 
-path = sys.argv[1]
-book = openpyxl.load_workbook(path, data_only=True)
-for sheet in book.worksheets:
-    print("sheet", sheet.title)
-for sheet in book.worksheets:
-    for row in sheet.iter_rows():
-        for cell in row:
-            if cell.value is None:
-                continue
-            value = cell.value
-            if cell.data_type == "e":
-                kind = "e"
-            elif isinstance(value, bool):
-                kind = "b"
-            elif isinstance(value, (int, float)):
-                kind = "n"
-            else:
-                kind = "s"
-            value = repr(float(value)) if kind == "n" else str(value)
-            print("%s!%s %s %s" % (sheet.title, cell.coordinate, kind, value.replace("\n", " ")))
-
-if "--formulas" in sys.argv[2:]:
-    for sheet in openpyxl.load_workbook(path).worksheets:
+def main():
+    path = sys.argv[1]
+    book = openpyxl.load_workbook(path, data_only=True)
+    for sheet in book.worksheets:
+        print("sheet", sheet.title)
+    for sheet in book.worksheets:
         for row in sheet.iter_rows():
             for cell in row:
-                where = "%s!%s" % (sheet.title, cell.coordinate)
-                if cell.data_type == "f":
-                    print(where, "f", cell.value)
-                if cell.value is not None and cell.number_format != "General":
-                    print(where, "format", cell.number_format)
-                if cell.comment is not None:
-                    print(where, "comment", cell.comment.text.replace("\n", " "))
-        for letter, dimension in sorted(sheet.column_dimensions.items()):
-            if dimension.width:
-                print("%s!%s width %g" % (sheet.title, letter, dimension.width))
+                if cell.value is None:
+                    continue
+                value = cell.value
+                if cell.data_type == "e":
+                    kind = "e"
+                elif isinstance(value, bool):
+                    kind = "b"
+                elif isinstance(value, (int, float)):
+                    kind = "n"
+                else:
+                    kind = "s"
+                value = repr(float(value)) if kind == "n" else str(value)
+                print("%s!%s %s %s" % (sheet.title, cell.coordinate, kind, value.replace("\n", " ")))
+
+    if "--formulas" in sys.argv[2:]:
+        for sheet in openpyxl.load_workbook(path).worksheets:
+            for row in sheet.iter_rows():
+                for cell in row:
+                    where = "%s!%s" % (sheet.title, cell.coordinate)
+                    if cell.data_type == "f":
+                        print(where, "f", cell.value)
+                    if cell.value is not None and cell.number_format != "General":
+                        print(where, "format", cell.number_format)
+                    if cell.comment is not None:
+                        print(where, "comment", cell.comment.text.replace("\n", " "))
+            for letter, dimension in sorted(sheet.column_dimensions.items()):
+                if dimension.width:
+                    print("%s!%s width %g" % (sheet.title, letter, dimension.width))
+
+
+if __name__ == "__main__":
+    main()

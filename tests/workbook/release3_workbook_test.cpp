@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
 #include "support/release3_fixtures.h"
 #include "support/test_paths.h"
 #include "support/workbook_fixture.h"
+#include "workbook/formula_translator.h"
 #include "workbook/workbook_writer.h"
+#include "workbook/worksheet_records.h"
 
 namespace {
 
@@ -90,6 +93,79 @@ TEST(Release3Workbook, OtherProgramsComputeTheStoredValues) {
     std::vector<std::string> computed = ReadEverySheet(recalculated, false, error);
     ASSERT_EQ(error, "");
     EXPECT_EQ(Lines(computed), Lines(stored));
+  }
+}
+
+// The shortest text that reads back as the same double: numbers compared exactly.
+std::string Shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+Release3Builder NumberBook();
+void ExpectAgreementWithPeers(const Release3Builder& book);
+
+// Where gnumeric's and LibreOffice's own imports of the file agree on a cell, the walk
+// reads the same.
+TEST(Release3Workbook, CellsAgreeWithThoseThePeersAgreeOn) {
+  if (!HasWorkbookReader() || !HasGnumeric() || !HasLibreOffice()) {
+    GTEST_SKIP() << "openpyxl, gnumeric or LibreOffice is missing";
+  }
+  for (const Release3Builder& book : {ThreeSheetBook(), NumberBook()}) {
+    ExpectAgreementWithPeers(book);
+  }
+}
+
+// Every packed form's scales and signs, and 10-byte reals that need rounding; a release-4
+// code, as gnumeric reads the cells of a release-3 code with release 2's layout.
+Release3Builder NumberBook() {
+  Release3Builder book;
+  book.Bof(Wk4Code, 0);
+  uint16_t row = 0;
+  for (int scale = 0; scale < 8; ++scale) {
+    for (int mantissa : {1, 7, -3, 2047, -2048}) {
+      uint16_t word = static_cast<uint16_t>(mantissa << 4 | scale << 1 | 1);
+      book.Small(Release3Cell(0, 0, row++), word);
+    }
+  }
+  for (uint32_t word : {5u << 6, 5u << 6 | 0x20, 12345u << 6 | 0x13, 12345u << 6 | 0x35,
+                        0x3FFFFFFu << 6 | 0x1F, 77u << 6 | 9}) {
+    book.Packed(Release3Cell(0, 1, row++), word);
+  }
+  for (uint64_t low : {0x400ULL, 0x401ULL, 0xC00ULL, 0x3FFULL, 0x7FFULL}) {
+    book.Extended(Release3Cell(0, 2, row++), ExtendedBytes((1ULL << 63) | low, 0x3FFF + 20));
+  }
+  book.Small(Release3Cell(0, 3, 0), 0x7FFE).Small(Release3Cell(0, 3, 1), 0x8000).Eof();
+  return book;
+}
+
+void ExpectAgreementWithPeers(const Release3Builder& book) {
+  static int n = 0;
+  std::string dir = ScratchDirectory("release3_peers_" + std::to_string(n++));
+  ASSERT_TRUE(book.WriteTo(dir + "/BOOK.WK4"));
+  std::string error;
+  std::vector<std::string> agreed = PeerCells(dir + "/BOOK.WK4", dir, error);
+  ASSERT_EQ(error, "");
+  ASSERT_GE(agreed.size(), 10u) << dir << "\n" << Lines(agreed);
+  WorksheetRecords records = WalkWorksheetRecords(book.Bytes());
+  std::vector<std::string> ours;
+  for (const SheetCell& cell : records.Cells) {
+    std::string where = std::to_string(cell.Sheet) + "!" + CellName(cell.Column, cell.Row);
+    if (cell.Kind == SheetCellKind::Label) {
+      ours.push_back(where + " s " + records.Labels[cell.Detail].substr(1));  // its prefix off
+    } else if (cell.Kind == SheetCellKind::Formula && records.Formulas[cell.Detail].String) {
+      ours.push_back(where + " s " + *records.Formulas[cell.Detail].String);
+    } else {
+      ours.push_back(where + " n " + Shortest(cell.Value));
+    }
+  }
+  for (const std::string& line : agreed) {
+    std::size_t space = line.find(' ');
+    std::string where = line.substr(0, space);
+    std::string value = line.substr(space + 1);
+    if (value.rfind("n ", 0) == 0) value = "n " + Shortest(std::stod(value.substr(2)));
+    EXPECT_NE(std::find(ours.begin(), ours.end(), where + " " + value), ours.end()) << line << "\n"
+                                                                                    << Lines(ours);
   }
 }
 
