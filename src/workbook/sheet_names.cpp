@@ -101,8 +101,12 @@ bool NeedsNoQuotes(const std::string& sheet) {
 // Each sheet of a range across sheets quoted on its own (SALES:'COSTS 98'!): the form
 // both gnumeric and LibreOffice read.
 std::string SheetReferencePrefix(const std::string& sheets) {
+  // An apostrophe inside the quotes is written twice (the names a workbook takes have none).
   auto quoted = [](const std::string& sheet) {
-    return NeedsNoQuotes(sheet) ? sheet : "'" + sheet + "'";
+    if (NeedsNoQuotes(sheet)) return sheet;
+    std::string text = "'";
+    for (char c : sheet) text += c == '\'' ? std::string("''") : std::string(1, c);
+    return text + "'";
   };
   std::size_t colon = sheets.find(':');
   if (colon == std::string::npos) return quoted(sheets) + "!";
