@@ -5,8 +5,8 @@
 // fuzzer loads it, then its workbook (cells and every graph's chart) is written into a
 // folder in memory (/dev/shm when there is one; PLOTGEN_FUZZ_DIR names another), one folder
 // per worker process. The workbook is removed after every input and the folder at exit.
-// Seeds: those of the worksheet fuzzer (<build>/scratch/corpus_seeds), with the later
-// releases' workbooks the release-3 record tests write there.
+// Seeds: those of the worksheet fuzzer (<build>/scratch/corpus_seeds), and the later
+// releases' workbooks the release-3 record tests write (<build>/scratch/release3_seeds).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -377,6 +377,12 @@ class Reader {
       n.Text =
           LmbcsToUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), in_.TextGroup)
               .Utf8;
+      // A formula of today holds no control character in its texts.
+      if (std::any_of(n.Text.begin(), n.Text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        Fail("a text of the formula holds a control character");
+        return;
+      }
     } else {
       n.Text = Cp437ToUtf8(bytes);
     }

@@ -59,7 +59,20 @@ struct Writing {
   SheetNames Names;
   const WorksheetRecords* Records = nullptr;
   std::vector<std::string>* Notes = nullptr;
+  std::vector<lxw_worksheet*> Worksheets;  // every worksheet added
 };
+
+// The writer (1.1.4) keeps the temporary file of a constant-memory worksheet open when the
+// sheet holds no cell, as it never reads it back: closed here, once a file of many sheets
+// or a long run of workbooks (the fuzzer's) would run out of file descriptors.
+void CloseFilesOfEmptySheets(const std::vector<lxw_worksheet*>& sheets) {
+  for (lxw_worksheet* sheet : sheets) {
+    if (sheet->optimize_tmpfile != nullptr && sheet->dim_rowmin == LXW_ROW_MAX) {
+      std::fclose(sheet->optimize_tmpfile);
+      sheet->optimize_tmpfile = nullptr;
+    }
+  }
+}
 
 // A sheet named otherwise than asked (a character no sheet name takes, a name in use).
 std::string TakeSheetName(Writing& w, const std::string& wanted, const std::string& what) {
@@ -114,6 +127,7 @@ lxw_worksheet* WriteEverySheet(Writing& w, WorkbookReport& report) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, names[i].c_str());
     if (sheet == nullptr) return nullptr;
+    w.Worksheets.push_back(sheet);
     if (first == nullptr) first = sheet;
     SheetSelection selection{static_cast<int>(i), &plans, &orders[i]};
     report.FormulasKeptAsValues +=
@@ -164,6 +178,7 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
     w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
     sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
     if (sheet != nullptr) {
+      w.Worksheets.push_back(sheet);
       report.FormulasKeptAsValues = WriteSheetCells(w.Workbook, sheet, records, report.Notes);
     }
   } else {
@@ -173,6 +188,7 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
     report.Graphs.push_back(AddChart(w, graphs[i], i));
   }
   NoteOffSheetCells(report, records);
+  CloseFilesOfEmptySheets(w.Worksheets);
   lxw_error closed = workbook_close(w.Workbook);
   if (sheet == nullptr || closed != LXW_NO_ERROR) {
     std::remove(temporary.c_str());

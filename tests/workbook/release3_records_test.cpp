@@ -244,7 +244,7 @@ void PlanEverything(const WorksheetRecords& r) {
 TEST(Release3Records, FixturesPrefixesAndOverwrittenBytesWalkSafely) {
   std::vector<Release3Builder> books = DamagedRelease3Books();
   books.insert(books.begin(), ThreeSheetBook());
-  std::filesystem::path seeds = ScratchDirectory("corpus_seeds");
+  std::filesystem::path seeds = ScratchDirectory("release3_seeds");
   std::string out = ScratchDirectory("release3_fixtures");
   int n = 0;
   for (const Release3Builder& book : books) {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/release3_fixtures.h"
 #include "support/test_paths.h"
+#include "support/wks_builder.h"
 #include "support/workbook_fixture.h"
 #include "workbook/formula_translator.h"
 #include "workbook/workbook_writer.h"
@@ -100,6 +102,36 @@ TEST(Release3Workbook, OtherProgramsComputeTheStoredValues) {
 std::string Shortest(double value) {
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// The files open in this process.
+int OpenFiles() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    static_cast<void>(entry);
+    ++n;
+  }
+  return n;
+}
+
+// Sheets without a cell leave no temporary file open behind them, and still open.
+TEST(Release3Workbook, EmptySheetsLeaveNoFileOpen) {
+  std::string dir = ScratchDirectory("release3_empty_sheets");
+  Release3Builder book;
+  book.Bof(Wk3Code, 3).Number("B:A1", 1).Eof();
+  WksBuilder empty;
+  empty.Bof().Eof();
+  int before = OpenFiles();
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(WriteWorkbook(book.Bytes(), "BOOK", {}, dir + "/BOOK.xlsx").Written);
+    ASSERT_TRUE(WriteWorkbook(empty.Bytes(), "EMPTY", {}, dir + "/EMPTY.xlsx").Written);
+  }
+  EXPECT_EQ(OpenFiles(), before);
+  if (!HasWorkbookReader()) GTEST_SKIP() << "python3 with openpyxl is missing";
+  std::string error;
+  EXPECT_EQ(Lines(ReadEverySheet(dir + "/BOOK.xlsx", false, error)),
+            "sheet A\nsheet B\nsheet C\nsheet D\nB!A1 n 1.0\n");
+  EXPECT_EQ(Lines(ReadEverySheet(dir + "/EMPTY.xlsx", false, error)), "sheet EMPTY\n");
 }
 
 Release3Builder NumberBook();
