@@ -40,7 +40,8 @@ constexpr uint8_t TextResult = 0xE0;
 constexpr const char* NoteUnknownFormats =
     "cells of a number format no reader knows are in General";
 constexpr const char* NoteAfterEof =
-    "the formatting after the worksheet's end record is not read: its cells are in General";
+    "the formatting after the worksheet's end record is not read: the cells it formats are in "
+    "General";
 constexpr const char* NoteTextCut =
     "a text's last character runs past the text's end; it is shown as \xEF\xBF\xBD";
 constexpr const char* NoteUnknownCharacters =
