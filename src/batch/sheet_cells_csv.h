@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 
 namespace batch {
 
@@ -13,8 +13,8 @@ namespace batch {
 std::string SheetCellName(int sheet, int column, int row);
 
 // A header line "cell,kind,value", then one line per cell, sheet by sheet and row by row;
-// an address held twice gives its later record. A formula shows its stored value (a text
-// result as a label), ERR and NA cells are numbers whose value is nan, as for WKS files.
+// an address held twice gives its later record. Kinds and values as WriteCellsCsv gives
+// them for a one-sheet file.
 void WriteSheetCellsCsv(std::ostream& out, const WorksheetRecords& records);
 
 }  // namespace batch

@@ -1,7 +1,6 @@
 // The batch command wks2xlsx: worksheets into XLSX workbooks, their graphs as native charts.
 #include "batch/wks2xlsx.h"
 
-#include <cstdint>
 #include <filesystem>
 
 #include "batch/batch_host.h"
@@ -10,6 +9,7 @@
 #include "batch/graph_listing.h"
 #include "batch/reporter.h"
 #include "batch/worksheet_loading.h"
+#include "util/whole_file.h"
 #include "workbook/workbook_writer.h"
 #include "worksheet/graph_def.h"
 
@@ -154,22 +154,14 @@ int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
   std::string dataFolder = fs::absolute(worksheet, ec).parent_path().string();
   BatchHost host;
   StartBatchRun(host, dataFolder, settings.HeapBytes);
-  Loaded loaded = LoadForBatch(host, worksheet, report);
+  // The workbook takes the records of the program's own walk: the same cells, however the
+  // file is damaged.
+  WorksheetRecords records;
+  Loaded loaded = LoadForBatch(host, worksheet, report, &records);
   if (loaded == Loaded::Refused) return ExitWorksheetFailed;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(worksheet, bytes)) {
-    report.Problem("cannot read the worksheet's records");
-    return ExitWorksheetFailed;
-  }
   std::vector<WorkbookGraph> graphs = GraphsOfTheWorksheet(result);
-  WorkbookReport written = WriteWorkbook(bytes, OutputFolderName(worksheet), graphs, workbook);
+  WorkbookReport written = WriteWorkbook(records, OutputFolderName(worksheet), graphs, workbook);
   bool whole = ReportWorkbook(written, workbook, report, out, result);
-  // The writer reads the records again, for what the program does not keep; where the
-  // program's reader found the sheet whole and the writer's reading stops short, say so.
-  if (loaded == Loaded::Whole && !written.RecordProblem.empty()) {
-    report.Problem("damaged worksheet: " + written.RecordProblem);
-    loaded = Loaded::Damaged;
-  }
   // A damaged sheet still gives the workbook of what was read; the exit code tells the
   // script that the sheet was not whole.
   if (loaded == Loaded::Damaged) return ExitWorksheetFailed;

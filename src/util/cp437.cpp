@@ -71,12 +71,30 @@ std::string Cp437ToUtf8(const std::string& text) {
   return out;
 }
 
+std::string Cp437LinesToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += '\n';
+      ++i;
+      continue;
+    }
+    AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(text[i])));
+  }
+  return out;
+}
+
+bool HasCrLf(const std::string& text) { return text.find("\r\n") != std::string::npos; }
+
 int UnicodeToCp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
   const auto& table = ReverseTable();
   auto it = table.find(ch);
   return it == table.end() ? -1 : it->second;
 }
+
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -89,7 +107,7 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
                                                       : 0;
   if (length == 0 || at + length > text.size()) return 0;
   for (std::size_t i = at + 1; i < at + length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
+    if (!IsUtf8Continuation(text[i])) return 0;
   }
   // Overlong three- and four-byte forms, surrogates, and code points past U+10FFFF.
   if ((lead == 0xE0 && byte(at + 1) < 0xA0) || (lead == 0xED && byte(at + 1) >= 0xA0) ||

@@ -6,15 +6,16 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 #include "util/cp437.h"
+#include "util/text_helpers.h"
 #include "workbook/formula_cell.h"
-#include "workbook/formula_translator.h"
 #include "workbook/number_formats.h"
-#include "workbook/release3_records.h"
 #include "workbook/sheet_formulas.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/release3_records.h"
 
 namespace {
 
@@ -53,16 +54,18 @@ class CellFormats {
   CellFormats(lxw_workbook* workbook, std::optional<uint8_t> defaultFormat)
       : workbook_(workbook), default_(defaultFormat) {}
 
-  lxw_format* For(uint8_t formatByte, Alignment alignment) {
+  // wrap: the cell's text holds line breaks, which show only in a wrapped cell.
+  lxw_format* For(uint8_t formatByte, Alignment alignment, bool wrap = false) {
     std::string code = NumberFormatCode(EffectiveFormat(formatByte, default_));
-    if (code.empty() && alignment == Alignment::None) return nullptr;
-    auto key = std::make_pair(code, alignment);
+    if (code.empty() && alignment == Alignment::None && !wrap) return nullptr;
+    auto key = std::make_tuple(code, alignment, wrap);
     auto it = formats_.find(key);
     if (it != formats_.end()) return it->second;
     lxw_format* format = workbook_add_format(workbook_);
     if (format != nullptr) {
       if (!code.empty()) format_set_num_format(format, code.c_str());
       if (alignment != Alignment::None) format_set_align(format, AlignValue(alignment));
+      if (wrap) format_set_text_wrap(format);
     }
     formats_.emplace(key, format);
     return format;
@@ -71,7 +74,7 @@ class CellFormats {
  private:
   lxw_workbook* workbook_;
   std::optional<uint8_t> default_;
-  std::map<std::pair<std::string, Alignment>, lxw_format*> formats_;
+  std::map<std::tuple<std::string, Alignment, bool>, lxw_format*> formats_;
 };
 
 void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records, int sheetIndex) {
@@ -144,7 +147,7 @@ namespace {
 
 // A text of the records as UTF-8: the later releases' are already.
 std::string Utf8Of(const WorksheetRecords& records, const std::string& text) {
-  return records.TextsInUtf8 ? text : Cp437ToUtf8(text);
+  return records.TextsInUtf8 ? text : Cp437LinesToUtf8(text);
 }
 
 void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
@@ -155,12 +158,19 @@ void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format
   }
 }
 
+// A label of no text is still a text to the worksheet (0 in arithmetic, counted by @COUNT):
+// an empty text, which a workbook holds only as a formula's value, not a blank cell.
+void WriteEmptyText(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
+  worksheet_write_formula_str(sheet, cell.Row, cell.Column, "=\"\"", format, "");
+}
+
 void WriteLabel(lxw_worksheet* sheet, const WorksheetRecords& records, const SheetCell& cell,
                 const std::string& label, CellFormats& formats) {
   Alignment alignment = AlignmentOf(label);
   std::string text = Utf8Of(records, alignment == Alignment::None ? label : label.substr(1));
-  worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(),
-                         formats.For(cell.Format, alignment));
+  lxw_format* format = formats.For(cell.Format, alignment, HasCrLf(label));
+  if (text.empty()) return WriteEmptyText(sheet, cell, format);
+  worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(), format);
 }
 
 // The notes of the sheet's cells, written as comments in row order with the cells (a sheet
@@ -212,7 +222,7 @@ class CellComments {
 // "B3", or "B:B3" in a file of several sheets.
 std::string NoteCellName(const WorksheetRecords& records, const SheetCell& cell) {
   std::string sheet = records.Sheets.empty() ? "" : DefaultSheetName(cell.Sheet) + ":";
-  return sheet + CellName(cell.Column, cell.Row);
+  return sheet + CellName(cell.Row, cell.Column);
 }
 
 void NoteKeptFormula(std::vector<std::string>& notes, int kept, const std::string& cellName,
@@ -236,7 +246,10 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
   SetColumnWidths(sheet, records, selection.Sheet);
   CellFormats formats(workbook, records.DefaultFormat);
   std::vector<uint32_t> ownOrder;
-  if (selection.Order == nullptr) ownOrder = SheetRowOrder(records, selection.Sheet);
+  if (selection.Order == nullptr) {
+    ownOrder = records.Sheets.empty() ? CellsInRowOrder(records.Cells)
+                                      : SheetRowOrder(records, selection.Sheet);
+  }
   const std::vector<uint32_t>& order = selection.Order ? *selection.Order : ownOrder;
   std::vector<FormulaPlan> ownPlans;
   if (selection.Plans == nullptr) ownPlans = PlanFormulas(records, order);
@@ -270,6 +283,8 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
                                  formula.String ? &text : nullptr,
                                  translated ? &plan.Text : nullptr,
                                  translated ? nullptr : &plan.Reason,
+                                 plan.Live,
+                                 plan.Array,
                                  translated ? nullptr : comments.Take(cell)};
         if (WriteFormulaCell(sheet, formats.For(cell.Format, Alignment::None), record)) {
           NoteKeptFormula(notes, ++keptAsValues, NoteCellName(records, cell), plan.Reason);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "workbook/sheet_formulas.h"
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
 
 // Which sheet of a file of several to write, and its formulas' plans, made once for all

@@ -16,13 +16,11 @@ constexpr const char* EmptyName = "Sheet";
 // Excel keeps this name for a sheet of its own.
 constexpr const char* ReservedName = "history";
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The first n characters of UTF-8 text.
 std::string FirstChars(const std::string& text, std::size_t n) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!IsContinuationByte(text[i]) && chars++ == n) return text.substr(0, i);
+    if (!IsUtf8Continuation(text[i]) && chars++ == n) return text.substr(0, i);
   }
   return text;
 }
@@ -50,10 +48,6 @@ std::string Cleaned(const std::string& wanted) {
   return name;
 }
 
-std::string AbsoluteCell(int row, int column) {
-  return "$" + ColumnLetters(column) + "$" + std::to_string(row + 1);
-}
-
 }  // namespace
 
 bool SheetNames::IsTaken(const std::string& name) const {
@@ -72,7 +66,7 @@ std::string SheetNames::Take(const std::string& wanted) {
 }
 
 std::string CellFormula(const std::string& sheet, int row, int column) {
-  return "=" + SheetReferencePrefix(sheet) + AbsoluteCell(row, column);
+  return "=" + SheetReferencePrefix(sheet) + CellName(row, column, true, true);
 }
 
 std::string RangeFormula(const std::string& sheet, int firstRow, int firstColumn, int lastRow,
@@ -80,8 +74,8 @@ std::string RangeFormula(const std::string& sheet, int firstRow, int firstColumn
   if (firstRow == lastRow && firstColumn == lastColumn) {
     return CellFormula(sheet, firstRow, firstColumn);
   }
-  return "=" + SheetReferencePrefix(sheet) + AbsoluteCell(firstRow, firstColumn) + ":" +
-         AbsoluteCell(lastRow, lastColumn);
+  return "=" + SheetReferencePrefix(sheet) + CellName(firstRow, firstColumn, true, true) + ":" +
+         CellName(lastRow, lastColumn, true, true);
 }
 
 namespace {

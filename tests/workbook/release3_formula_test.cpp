@@ -79,9 +79,6 @@ TEST(Release3Formula, OperandsOperatorsAndReferences) {
        Code().Small(6).ByName(1, "@<<@123>>sign(").Return(), "SIGN(3)"},
       {"@TRUNC by name", Code().Cell("A:B2").Small(2).ByName(2, "\x18\x01TRUNC(").Return(),
        "TRUNC(SALES!$B$2,1)"},
-      {"@DSUM with its count",
-       Code().Range("B:A1", "B:B5").Small(0).Range("B:D1", "B:D2").List(0x5B, 3).Return(),
-       "DSUM($A$1:$B$5,1,$D$1:$D$2)"},
   };
   for (const Case& c : cases) {
     FormulaTranslation t = Translate(c.Code, c.Layout);
@@ -122,6 +119,10 @@ TEST(Release3Formula, CodeThatStaysAValue) {
        "a text of the formula holds a control character"},
       {"a control character of the control group", Code().Text("a\x0F\x21").Return(),
        "a text of the formula holds a control character"},
+      // The database functions' criteria are read on a one-sheet file's cells only.
+      {"@DSUM with its count",
+       Code().Range("B:A1", "B:B5").Small(0).Range("B:D1", "B:D2").List(0x5B, 3).Return(),
+       "the database function's criteria cannot be read"},
       {"@DSUM of another count", Code().Small(0).Small(0).List(0x5B, 2).Return(),
        "@DSUM is given 2 arguments"},
       {"@INFO", Code().Text("numfile").Op(0x7C).Return(),

@@ -12,9 +12,10 @@
 #include "support/test_paths.h"
 #include "support/wks_builder.h"
 #include "support/workbook_fixture.h"
+#include "util/text_helpers.h"
 #include "workbook/formula_translator.h"
 #include "workbook/workbook_writer.h"
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void ExpectAgreementWithPeers(const Release3Builder& book) {
   WorksheetRecords records = WalkWorksheetRecords(book.Bytes());
   std::vector<std::string> ours;
   for (const SheetCell& cell : records.Cells) {
-    std::string where = std::to_string(cell.Sheet) + "!" + CellName(cell.Column, cell.Row);
+    std::string where = std::to_string(cell.Sheet) + "!" + CellName(cell.Row, cell.Column);
     if (cell.Kind == SheetCellKind::Label) {
       ours.push_back(where + " s " + records.Labels[cell.Detail].substr(1));  // its prefix off
     } else if (cell.Kind == SheetCellKind::Formula && records.Formulas[cell.Detail].String) {

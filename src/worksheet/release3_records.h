@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 
 // Walks the records of a file whose first record is the 26-byte BOF, up to its first EOF
 // (what follows, the formatting and the directory of later releases, is not read). Every

@@ -3,17 +3,17 @@
 //
 // All sheets share one stream of records; each cell record opens with its row (a word), its
 // sheet and its column (a byte each).
-#include "workbook/release3_records.h"
+#include "worksheet/release3_records.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <map>
 
+#include "util/little_endian.h"
 #include "util/lmbcs.h"
 #include "util/packed_number.h"
 #include "util/real80.h"
-#include "worksheet/record_body.h"
 #include "worksheet/record_reader.h"
 
 namespace {
@@ -47,7 +47,7 @@ constexpr const char* NoteTextCut =
 constexpr const char* NoteUnknownCharacters =
     "characters of no known character set are shown as \xEF\xBF\xBD";
 
-uint16_t Word(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
+uint16_t Word(const uint8_t* b) { return LittleEndianWord(b); }
 
 // The values a cell or a stored result takes when it is no number: the error kinds the
 // workbook writes as =NA() and =#VALUE!.
@@ -60,7 +60,13 @@ double TextResultValue() {
   return value;
 }
 
-using Body = RecordBody;
+// One record's body: every field read through it stays inside the body.
+struct Body {
+  const uint8_t* Data = nullptr;
+  int Length = 0;
+  bool Has(int offset, int count) const { return offset >= 0 && offset + count <= Length; }
+  uint16_t WordAt(int offset) const { return Word(Data + offset); }
+};
 
 // The format bytes of one row's cells, column by column from column A.
 using RowFormats = std::vector<uint8_t>;

@@ -1,6 +1,6 @@
 // The later releases' records: every sheet's cells in each encoding, names, widths, notes
 // and formulas, and where damaged or hostile files stop the walk.
-#include "workbook/release3_records.h"
+#include "worksheet/release3_records.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "workbook/sheet_cells.h"
 #include "workbook/sheet_formulas.h"
 #include "workbook/workbook_writer.h"
-#include "workbook/worksheet_records.h"
 #include "worksheet/record_reader.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
