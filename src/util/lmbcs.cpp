@@ -27,13 +27,13 @@ struct Group {
 };
 
 constexpr Group Groups[] = {
-    {0x01, GroupKind::Single, "IBM850"}, {0x02, GroupKind::Single, "IBM851"},
-    {0x03, GroupKind::Single, "CP1255"}, {0x04, GroupKind::Single, "CP1256"},
-    {0x05, GroupKind::Single, "CP1251"}, {0x06, GroupKind::Single, "IBM852"},
-    {0x08, GroupKind::Single, "CP1254"}, {0x0B, GroupKind::Single, "CP874"},
-    {0x0F, GroupKind::Control, nullptr}, {0x10, GroupKind::Double, "CP932"},
-    {0x11, GroupKind::Double, "CP949"},  {0x12, GroupKind::Double, "CP950"},
-    {0x13, GroupKind::Double, "CP936"},  {0x14, GroupKind::Unicode, nullptr},
+    {0x01, GroupKind::Single, "IBM850"},         {0x02, GroupKind::Single, "IBM851"},
+    {0x03, GroupKind::Single, "CP1255"},         {0x04, GroupKind::Single, "CP1256"},
+    {0x05, GroupKind::Single, "CP1251"},         {0x06, GroupKind::Single, "IBM852"},
+    {0x08, GroupKind::Single, "CP1254"},         {0x0B, GroupKind::Single, "CP874"},
+    {ControlGroup, GroupKind::Control, nullptr}, {0x10, GroupKind::Double, "CP932"},
+    {0x11, GroupKind::Double, "CP949"},          {0x12, GroupKind::Double, "CP950"},
+    {0x13, GroupKind::Double, "CP936"},          {UnicodeGroup, GroupKind::Unicode, nullptr},
 };
 
 const Group* FindGroup(uint8_t byte) {
