@@ -2,10 +2,8 @@
 // said as the commands say them.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "batch/batch_host.h"
 #include "batch/reporter.h"

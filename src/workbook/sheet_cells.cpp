@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -103,44 +102,18 @@ void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records, int 
 
 }  // namespace
 
-namespace {
-
-// The indexes (of one sheet's cells, in file order) in row order, each address once: its
-// last record.
-std::vector<uint32_t> InRowOrder(const std::vector<SheetCell>& cells, std::vector<uint32_t> order) {
-  auto key = [&cells](uint32_t i) {
-    return static_cast<uint32_t>(cells[i].Row) * (MaxColumn + 1) + cells[i].Column;
-  };
-  std::stable_sort(order.begin(), order.end(),
-                   [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
-  std::vector<uint32_t> unique;
-  unique.reserve(order.size());
-  for (std::size_t n = 0; n < order.size(); ++n) {
-    if (n + 1 < order.size() && key(order[n + 1]) == key(order[n])) continue;
-    unique.push_back(order[n]);
-  }
-  return unique;
-}
-
-}  // namespace
-
-std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet) {
-  std::vector<uint32_t> order;
-  order.reserve(records.Cells.size());
-  for (uint32_t i = 0; i < records.Cells.size(); ++i) {
-    if (records.Cells[i].Sheet == sheet) order.push_back(i);
-  }
-  return InRowOrder(records.Cells, std::move(order));
-}
-
 std::vector<std::vector<uint32_t>> SheetRowOrders(const WorksheetRecords& records) {
   std::vector<std::vector<uint32_t>> orders(std::max<std::size_t>(records.Sheets.size(), 1));
-  for (uint32_t i = 0; i < records.Cells.size(); ++i) {
-    std::size_t sheet = records.Cells[i].Sheet;
-    if (sheet < orders.size()) orders[sheet].push_back(i);
+  for (uint32_t index : CellsInRowOrder(records.Cells)) {
+    std::size_t sheet = records.Cells[index].Sheet;
+    if (sheet < orders.size()) orders[sheet].push_back(index);
   }
-  for (std::vector<uint32_t>& order : orders) order = InRowOrder(records.Cells, std::move(order));
   return orders;
+}
+
+std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet) {
+  std::vector<std::vector<uint32_t>> orders = SheetRowOrders(records);
+  return static_cast<std::size_t>(sheet) < orders.size() ? orders[sheet] : std::vector<uint32_t>();
 }
 
 namespace {
@@ -246,10 +219,7 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
   SetColumnWidths(sheet, records, selection.Sheet);
   CellFormats formats(workbook, records.DefaultFormat);
   std::vector<uint32_t> ownOrder;
-  if (selection.Order == nullptr) {
-    ownOrder = records.Sheets.empty() ? CellsInRowOrder(records.Cells)
-                                      : SheetRowOrder(records, selection.Sheet);
-  }
+  if (selection.Order == nullptr) ownOrder = SheetRowOrder(records, selection.Sheet);
   const std::vector<uint32_t>& order = selection.Order ? *selection.Order : ownOrder;
   std::vector<FormulaPlan> ownPlans;
   if (selection.Plans == nullptr) ownPlans = PlanFormulas(records, order);

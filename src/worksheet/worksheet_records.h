@@ -98,8 +98,8 @@ class RecordsCollector : public RecordVisitor {
   GraphSkipWord currentSkip_;  // what the program's CurrentGraph holds at 435-436
 };
 
-// The indexes of cells in row order, then column order, each address once: its last record
-// in the file, as every reader keeps it.
+// The indexes of cells in row order, then column order (sheet by sheet in a file of
+// several), each address once: its last record in the file, as every reader keeps it.
 std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells);
 
 // The records of a worksheet file's bytes, walked alone (no program load beside it); the
