@@ -34,6 +34,8 @@ const SheetCell* ChartCells::At(int row, int column) const {
     index_.reserve(records_.Cells.size());
     for (std::size_t i = 0; i < records_.Cells.size(); ++i) {
       const SheetCell& cell = records_.Cells[i];
+      // The charts name cells of the first sheet, which a graph's ranges refer to.
+      if (cell.Sheet != 0) continue;
       index_.emplace_back(Key(cell.Row, cell.Column), static_cast<uint32_t>(i));
     }
     std::sort(index_.begin(), index_.end());
