@@ -30,7 +30,8 @@ ChartCells::ChartCells(const WorksheetRecords& records) : records_(records) {}
 
 const SheetCell* ChartCells::At(int row, int column) const {
   if (row < 0 || column < 0) return nullptr;
-  if (index_.empty() && !records_.Cells.empty()) {
+  if (!indexed_) {
+    indexed_ = true;
     index_.reserve(records_.Cells.size());
     for (std::size_t i = 0; i < records_.Cells.size(); ++i) {
       const SheetCell& cell = records_.Cells[i];

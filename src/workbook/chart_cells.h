@@ -29,4 +29,5 @@ class ChartCells {
   // (row and column, record) in order, made at the first look-up: a workbook without
   // charts never pays for it, and a full sheet's index stays small.
   mutable std::vector<std::pair<uint32_t, uint32_t>> index_;
+  mutable bool indexed_ = false;
 };
