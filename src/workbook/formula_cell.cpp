@@ -1,4 +1,4 @@
-// The one place where a FORMULA record's cell goes into the workbook, and error values.
+// The one place where a FORMULA record's cell goes into the sheet, and error values.
 #include "workbook/formula_cell.h"
 
 #include <cmath>
@@ -14,52 +14,44 @@ bool IsNotAvailable(double value) {
   return bits == NotAvailableBits;
 }
 
-lxw_row_t Row(int row) { return static_cast<lxw_row_t>(row); }
-lxw_col_t Column(int column) { return static_cast<lxw_col_t>(column); }
-
 }  // namespace
 
-void WriteErrorCell(lxw_worksheet* sheet, int row, int column, lxw_format* format, double value,
+void WriteErrorCell(SheetXmlWriter& sheet, int row, int column, int style, double value,
                     const std::string* formula) {
   bool notAvailable = IsNotAvailable(value);
-  std::string text = formula != nullptr ? "=" + *formula : notAvailable ? "=NA()" : "=#VALUE!";
-  worksheet_write_formula_str(sheet, Row(row), Column(column), text.c_str(), format,
-                              notAvailable ? "#N/A" : "#VALUE!");
+  std::string text = formula != nullptr ? *formula : notAvailable ? "NA()" : "#VALUE!";
+  sheet.FormulaText(row, column, style, text, notAvailable ? "#N/A" : "#VALUE!");
+}
+
+std::string KeptFormulaComment(const std::string& reason) {
+  return "Kept as the worksheet's value: " + reason + ".";
 }
 
 namespace {
 
-void WriteStoredValue(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell) {
+void WriteStoredValue(SheetXmlWriter& sheet, int style, const FormulaRecordCell& cell) {
   if (cell.StringResult != nullptr) {
-    worksheet_write_string(sheet, Row(cell.Row), Column(cell.Column), cell.StringResult->c_str(),
-                           format);
+    sheet.Text(cell.Row, cell.Column, style, *cell.StringResult);
   } else if (std::isfinite(cell.StoredValue)) {
-    worksheet_write_number(sheet, Row(cell.Row), Column(cell.Column), cell.StoredValue, format);
+    sheet.Number(cell.Row, cell.Column, style, cell.StoredValue);
   } else {
-    WriteErrorCell(sheet, cell.Row, cell.Column, format, cell.StoredValue);
-  }
-  if (cell.KeptBecause != nullptr) {
-    std::string comment = "Kept as the worksheet's value: " + *cell.KeptBecause + ".";
-    worksheet_write_comment(sheet, Row(cell.Row), Column(cell.Column), comment.c_str());
+    WriteErrorCell(sheet, cell.Row, cell.Column, style, cell.StoredValue);
   }
 }
 
 }  // namespace
 
-bool WriteFormulaCell(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell) {
+bool WriteFormulaCell(SheetXmlWriter& sheet, int style, const FormulaRecordCell& cell) {
   if (cell.Formula == nullptr) {
-    WriteStoredValue(sheet, format, cell);
+    WriteStoredValue(sheet, style, cell);
     return true;
   }
-  std::string text = "=" + *cell.Formula;
   if (cell.StringResult != nullptr) {
-    worksheet_write_formula_str(sheet, Row(cell.Row), Column(cell.Column), text.c_str(), format,
-                                cell.StringResult->c_str());
+    sheet.FormulaText(cell.Row, cell.Column, style, *cell.Formula, *cell.StringResult);
   } else if (std::isfinite(cell.StoredValue)) {
-    worksheet_write_formula_num(sheet, Row(cell.Row), Column(cell.Column), text.c_str(), format,
-                                cell.StoredValue);
+    sheet.Formula(cell.Row, cell.Column, style, *cell.Formula, cell.StoredValue);
   } else {
-    WriteErrorCell(sheet, cell.Row, cell.Column, format, cell.StoredValue, cell.Formula);
+    WriteErrorCell(sheet, cell.Row, cell.Column, style, cell.StoredValue, cell.Formula);
   }
   return false;
 }

@@ -1,11 +1,11 @@
-// The one place where a FORMULA record's cell goes into the workbook, and error values.
+// The one place where a FORMULA record's cell goes into the sheet, and error values.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "xlsxwriter.h"
+#include "workbook/sheet_xml_writer.h"
 
 // A FORMULA record as the walker read it.
 struct FormulaRecordCell {
@@ -15,16 +15,18 @@ struct FormulaRecordCell {
   int Column = 0;
   const std::string* StringResult = nullptr;  // the following STRING record's text (UTF-8)
   const std::string* Formula = nullptr;  // today's formula without "=", or none: the value stays
-  const std::string* KeptBecause = nullptr;  // why the value stays, for the cell's comment
 };
 
-// Writes the cell at its row and column in format: its formula with the stored value as the
-// cached value, or the stored value alone with a comment that says why. True when the cell
-// holds the stored value only.
-bool WriteFormulaCell(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell);
+// Writes the cell at its row and column in style: its formula with the stored value as the
+// cached value, or the stored value alone (its comment says why, in the sheet's frame). True
+// when the cell holds the stored value only.
+bool WriteFormulaCell(SheetXmlWriter& sheet, int style, const FormulaRecordCell& cell);
 
 // A value that is not a finite number: the spreadsheet's NA as =NA(), every other one (ERR,
 // infinities, NaNs) as =#VALUE!, each with that error as its cached value, never as a number.
 // A formula given computes the error in their place.
-void WriteErrorCell(lxw_worksheet* sheet, int row, int column, lxw_format* format, double value,
+void WriteErrorCell(SheetXmlWriter& sheet, int row, int column, int style, double value,
                     const std::string* formula = nullptr);
+
+// The comment of a formula kept as its value.
+std::string KeptFormulaComment(const std::string& reason);

@@ -1,18 +1,15 @@
-// The worksheet's cells, formats and column widths onto the workbook's first sheet.
+// The worksheet's cells, formats and column widths on a sheet of the workbook.
 #include "workbook/sheet_cells.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <numeric>
 #include <utility>
 
 #include "util/cp437.h"
 #include "workbook/formula_cell.h"
 #include "workbook/formula_translator.h"
-#include "workbook/number_formats.h"
-#include "workbook/sheet_formulas.h"
 #include "worksheet/cell_store.h"
 
 namespace {
@@ -20,8 +17,6 @@ namespace {
 constexpr int MaxColumnWidth = 255;  // today's spreadsheets take no wider column
 // Formulas kept as values named one by one on standard error; the comments name them all.
 constexpr int MaxNamedFormulas = 50;
-
-enum class Alignment { None, Left, Right, Centre, Fill };
 
 // The label prefix as an alignment; a text without one is shown whole.
 Alignment AlignmentOf(const std::string& label) {
@@ -35,43 +30,11 @@ Alignment AlignmentOf(const std::string& label) {
   }
 }
 
-uint8_t AlignValue(Alignment alignment) {
-  switch (alignment) {
-    case Alignment::Left: return LXW_ALIGN_LEFT;
-    case Alignment::Right: return LXW_ALIGN_RIGHT;
-    case Alignment::Centre: return LXW_ALIGN_CENTER;
-    case Alignment::Fill: return LXW_ALIGN_FILL;
-    case Alignment::None: break;
-  }
-  return LXW_ALIGN_NONE;
+// The alignment a cell is written with: its label's, none for the other kinds.
+Alignment CellAlignment(const WorksheetRecords& records, const SheetCell& cell) {
+  if (cell.Kind != SheetCellKind::Label) return Alignment::None;
+  return AlignmentOf(records.Labels[cell.Detail]);
 }
-
-// One workbook format for each number format code and alignment in use.
-class CellFormats {
- public:
-  CellFormats(lxw_workbook* workbook, std::optional<uint8_t> defaultFormat)
-      : workbook_(workbook), default_(defaultFormat) {}
-
-  lxw_format* For(uint8_t formatByte, Alignment alignment) {
-    std::string code = NumberFormatCode(EffectiveFormat(formatByte, default_));
-    if (code.empty() && alignment == Alignment::None) return nullptr;
-    auto key = std::make_pair(code, alignment);
-    auto it = formats_.find(key);
-    if (it != formats_.end()) return it->second;
-    lxw_format* format = workbook_add_format(workbook_);
-    if (format != nullptr) {
-      if (!code.empty()) format_set_num_format(format, code.c_str());
-      if (alignment != Alignment::None) format_set_align(format, AlignValue(alignment));
-    }
-    formats_.emplace(key, format);
-    return format;
-  }
-
- private:
-  lxw_workbook* workbook_;
-  std::optional<uint8_t> default_;
-  std::map<std::pair<std::string, Alignment>, lxw_format*> formats_;
-};
 
 void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
   std::array<int, MaxColumn + 1> widths{};
@@ -93,36 +56,30 @@ void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
   }
 }
 
-// The cells' indexes in row order, each address once: its last record in the file.
-std::vector<uint32_t> RowOrder(const std::vector<SheetCell>& cells) {
-  std::vector<uint32_t> order(cells.size());
-  std::iota(order.begin(), order.end(), 0);
-  auto key = [&cells](uint32_t i) { return cells[i].Row * (MaxColumn + 1) + cells[i].Column; };
-  std::stable_sort(order.begin(), order.end(),
-                   [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
+uint32_t AddressKey(const SheetCell& cell) { return cell.Row * (MaxColumn + 1u) + cell.Column; }
+
+// The selected cells' indexes in row order, each address once: its last record in the file.
+std::vector<uint32_t> RowOrder(const std::vector<SheetCell>& cells, const CellSelection& onSheet) {
+  std::vector<uint32_t> order;
+  order.reserve(cells.size());
+  for (uint32_t i = 0; i < cells.size(); ++i) {
+    if (!onSheet || onSheet(cells[i])) order.push_back(i);
+  }
+  auto before = [&cells](uint32_t a, uint32_t b) {
+    return AddressKey(cells[a]) < AddressKey(cells[b]);
+  };
+  // Most files hold their cells in row order already.
+  if (!std::is_sorted(order.begin(), order.end(), before)) {
+    std::stable_sort(order.begin(), order.end(), before);
+  }
   std::vector<uint32_t> unique;
   unique.reserve(order.size());
   for (std::size_t n = 0; n < order.size(); ++n) {
-    if (n + 1 < order.size() && key(order[n + 1]) == key(order[n])) continue;
-    unique.push_back(order[n]);
+    bool overwritten =
+        n + 1 < order.size() && AddressKey(cells[order[n + 1]]) == AddressKey(cells[order[n]]);
+    if (!overwritten) unique.push_back(order[n]);
   }
   return unique;
-}
-
-void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
-  if (std::isfinite(cell.Value)) {
-    worksheet_write_number(sheet, cell.Row, cell.Column, cell.Value, format);
-  } else {
-    WriteErrorCell(sheet, cell.Row, cell.Column, format, cell.Value);
-  }
-}
-
-void WriteLabel(lxw_worksheet* sheet, const SheetCell& cell, const std::string& label,
-                CellFormats& formats) {
-  Alignment alignment = AlignmentOf(label);
-  std::string text = Cp437ToUtf8(alignment == Alignment::None ? label : label.substr(1));
-  worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(),
-                         formats.For(cell.Format, alignment));
 }
 
 void NoteKeptFormula(std::vector<std::string>& notes, int kept, const SheetCell& cell,
@@ -140,48 +97,94 @@ void NoteUnnamedFormulas(std::vector<std::string>& notes, int kept) {
   }
 }
 
+void WriteNumber(SheetXmlWriter& writer, const SheetCell& cell, int style) {
+  if (std::isfinite(cell.Value)) {
+    writer.Number(cell.Row, cell.Column, style, cell.Value);
+  } else {
+    WriteErrorCell(writer, cell.Row, cell.Column, style, cell.Value);
+  }
+}
+
+void WriteLabel(SheetXmlWriter& writer, const SheetCell& cell, const std::string& label,
+                int style) {
+  Alignment alignment = AlignmentOf(label);
+  std::string text = Cp437ToUtf8(alignment == Alignment::None ? label : label.substr(1));
+  writer.Text(cell.Row, cell.Column, style, text);
+}
+
+void WriteFormula(SheetXmlWriter& writer, const SheetCell& cell, const WorksheetRecords& records,
+                  const SheetCellPlan& plan, int style) {
+  const SheetFormula& formula = records.Formulas[cell.Detail];
+  const FormulaPlan& formulaPlan = plan.Formulas[cell.Detail];
+  std::string text = formula.String ? Cp437ToUtf8(*formula.String) : std::string();
+  bool translated = !formulaPlan.Text.empty();
+  FormulaRecordCell record{cell.Value,
+                           &formula.Code,
+                           cell.Row,
+                           cell.Column,
+                           formula.String ? &text : nullptr,
+                           translated ? &formulaPlan.Text : nullptr};
+  WriteFormulaCell(writer, style, record);
+}
+
 }  // namespace
 
-int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const WorksheetRecords& records,
+SheetCellPlan PlanSheetCells(const WorksheetRecords& records, const CellSelection& onSheet) {
+  SheetCellPlan plan;
+  plan.Order = RowOrder(records.Cells, onSheet);
+  plan.Formulas = PlanFormulas(records, plan.Order);
+  return plan;
+}
+
+int FrameSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const WorksheetRecords& records,
+                    const SheetCellPlan& plan, LxwCellStyles& styles,
                     std::vector<std::string>& notes) {
   SetColumnWidths(sheet, records);
-  CellFormats formats(workbook, records.DefaultFormat);
-  std::vector<uint32_t> order = RowOrder(records.Cells);
-  std::vector<FormulaPlan> plans = PlanFormulas(records, order);
   int keptAsValues = 0;
-  for (uint32_t index : order) {
+  for (uint32_t index : plan.Order) {
     const SheetCell& cell = records.Cells[index];
-    switch (cell.Kind) {
-      case SheetCellKind::Blank:
-        worksheet_write_blank(sheet, cell.Row, cell.Column,
-                              formats.For(cell.Format, Alignment::None));
-        break;
-      case SheetCellKind::Integer:
-      case SheetCellKind::Number:
-        WriteNumber(sheet, cell, formats.For(cell.Format, Alignment::None));
-        break;
-      case SheetCellKind::Label:
-        WriteLabel(sheet, cell, records.Labels[cell.Detail], formats);
-        break;
-      case SheetCellKind::Formula: {
-        const SheetFormula& formula = records.Formulas[cell.Detail];
-        const FormulaPlan& plan = plans[cell.Detail];
-        std::string text = formula.String ? Cp437ToUtf8(*formula.String) : std::string();
-        bool translated = !plan.Text.empty();
-        FormulaRecordCell record{cell.Value,
-                                 &formula.Code,
-                                 cell.Row,
-                                 cell.Column,
-                                 formula.String ? &text : nullptr,
-                                 translated ? &plan.Text : nullptr,
-                                 translated ? nullptr : &plan.Reason};
-        if (WriteFormulaCell(sheet, formats.For(cell.Format, Alignment::None), record)) {
-          NoteKeptFormula(notes, ++keptAsValues, cell, plan.Reason);
-        }
-        break;
-      }
-    }
+    styles.Register(workbook, cell.Format, CellAlignment(records, cell));
+    if (cell.Kind != SheetCellKind::Formula || !plan.Formulas[cell.Detail].Text.empty()) continue;
+    const std::string& reason = plan.Formulas[cell.Detail].Reason;
+    std::string comment = KeptFormulaComment(reason);
+    worksheet_write_comment(sheet, cell.Row, cell.Column, comment.c_str());
+    NoteKeptFormula(notes, ++keptAsValues, cell, reason);
   }
   NoteUnnamedFormulas(notes, keptAsValues);
   return keptAsValues;
+}
+
+void StreamSheetCells(SheetXmlWriter& writer, const WorksheetRecords& records,
+                      const SheetCellPlan& plan, const LxwCellStyles& styles) {
+  for (uint32_t index : plan.Order) {
+    const SheetCell& cell = records.Cells[index];
+    int style = styles.Of(cell.Format, CellAlignment(records, cell));
+    switch (cell.Kind) {
+      case SheetCellKind::Blank: writer.Blank(cell.Row, cell.Column, style); break;
+      case SheetCellKind::Integer:
+      case SheetCellKind::Number: WriteNumber(writer, cell, style); break;
+      case SheetCellKind::Label:
+        WriteLabel(writer, cell, records.Labels[cell.Detail], style);
+        break;
+      case SheetCellKind::Formula: WriteFormula(writer, cell, records, plan, style); break;
+    }
+  }
+}
+
+std::string SheetDimension(const WorksheetRecords& records, const SheetCellPlan& plan) {
+  if (plan.Order.empty()) return "";
+  int firstRow = MaxRow, lastRow = 0, firstColumn = MaxColumn, lastColumn = 0;
+  for (uint32_t index : plan.Order) {
+    const SheetCell& cell = records.Cells[index];
+    firstRow = std::min<int>(firstRow, cell.Row);
+    lastRow = std::max<int>(lastRow, cell.Row);
+    firstColumn = std::min<int>(firstColumn, cell.Column);
+    lastColumn = std::max<int>(lastColumn, cell.Column);
+  }
+  std::string dimension;
+  AppendCellReference(dimension, firstRow, firstColumn);
+  if (firstRow == lastRow && firstColumn == lastColumn) return dimension;
+  dimension += ':';
+  AppendCellReference(dimension, lastRow, lastColumn);
+  return dimension;
 }

@@ -1,14 +1,39 @@
-// The worksheet's cells, formats and column widths onto the workbook's first sheet.
+// The worksheet's cells, formats and column widths on a sheet of the workbook: the sheet's
+// frame in libxlsxwriter (widths, formats, comments), then its cells streamed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "workbook/lxw_cell_styles.h"
+#include "workbook/sheet_formulas.h"
+#include "workbook/sheet_xml_writer.h"
 #include "workbook/worksheet_records.h"
 #include "xlsxwriter.h"
 
-// Sets the column widths, then writes every cell row by row (the sheet may be in
-// constant-memory mode); an address written twice keeps its later record. Returns the
-// number of formulas written as their stored value only, and names them in notes.
-int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const WorksheetRecords& records,
+// Which of the records' cells a sheet shows; none given: all of them.
+using CellSelection = std::function<bool(const SheetCell&)>;
+
+// The cells of one sheet as they are written.
+struct SheetCellPlan {
+  std::vector<uint32_t> Order;        // indexes into records.Cells: row by row, each address
+                                      // once (its later record wins)
+  std::vector<FormulaPlan> Formulas;  // one for each of records.Formulas
+};
+
+SheetCellPlan PlanSheetCells(const WorksheetRecords& records, const CellSelection& onSheet = {});
+
+// Sets the sheet's column widths, registers a format for each number format and alignment
+// its cells use (into styles), and comments each formula kept as its value. Returns the
+// number of those formulas, and names them in notes.
+int FrameSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const WorksheetRecords& records,
+                    const SheetCellPlan& plan, LxwCellStyles& styles,
                     std::vector<std::string>& notes);
+
+// Writes the plan's cells in their order, each in its style.
+void StreamSheetCells(SheetXmlWriter& writer, const WorksheetRecords& records,
+                      const SheetCellPlan& plan, const LxwCellStyles& styles);
+
+// "A1:IV2048", the block the plan's cells fill; empty when there is none.
+std::string SheetDimension(const WorksheetRecords& records, const SheetCellPlan& plan);

@@ -13,8 +13,10 @@
 #include "util/cp437.h"
 #include "workbook/chart_plan.h"
 #include "workbook/graph_chart.h"
+#include "workbook/minizip_package.h"
 #include "workbook/sheet_cells.h"
 #include "workbook/sheet_names.h"
+#include "workbook/streamed_sheet_part.h"
 #include "workbook/worksheet_records.h"
 #include "xlsxwriter.h"
 
@@ -45,6 +47,27 @@ std::string MakeTemporaryFile(const std::string& path) {
   ::close(fd);
   return name;
 }
+
+// A file of a name of its own beside the workbook, removed unless it is renamed.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& beside) : path_(MakeTemporaryFile(beside)) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+  bool Made() const { return !path_.empty(); }
+  const std::string& Path() const { return path_; }
+  bool RenameTo(const std::string& path) {
+    if (std::rename(path_.c_str(), path.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+  }
+
+ private:
+  std::string path_;
+};
 
 GraphSkipWord SkipWordOf(const WorksheetRecords& records, const WorkbookGraph& graph,
                          std::size_t place) {
@@ -102,8 +125,23 @@ void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) 
                          " outside the sheet's 2048 rows and 256 columns passed over");
 }
 
+// The cell sheet's part: libxlsxwriter's frame of it around the cells streamed.
+StreamedPart CellSheetPart(const WorksheetRecords& records, const SheetCellPlan& plan,
+                           const LxwCellStyles& styles) {
+  auto write = [&records, &plan, &styles](const std::string& framePart, ByteSink& out) {
+    return WriteSheetPart(
+        framePart, SheetDimension(records, plan), out,
+        [&](SheetXmlWriter& writer) { StreamSheetCells(writer, records, plan, styles); });
+  };
+  return StreamedPart{WorksheetPartName(1), write};
+}
+
 }  // namespace
 
+// libxlsxwriter writes the package without the cells (the frame: styles, charts, comments,
+// the sheet's views and widths) to a temporary file; the package is then joined from its
+// parts and the cells streamed into the sheet's, exact and fast, to a second temporary file
+// that is renamed over path.
 WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
                              const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
                              const std::string& path) {
@@ -114,26 +152,28 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
     report.Error = records.Refusal;
     return report;
   }
-  std::string temporary = MakeTemporaryFile(path);
-  if (temporary.empty()) {
+  TemporaryFile frame(path), temporary(path);
+  if (!frame.Made() || !temporary.Made()) {
     report.Error = "no file can be made in " + FolderOf(path) + ": " + std::strerror(errno);
     return report;
   }
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   Writing w;
-  w.Workbook = workbook_new_opt(temporary.c_str(), &options);
+  w.Workbook = workbook_new_opt(frame.Path().c_str(), &options);
   w.Records = &records;
   w.Notes = &report.Notes;
   if (w.Workbook == nullptr) {
-    std::remove(temporary.c_str());
     report.Error = "the workbook cannot be started";
     return report;
   }
   w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
   lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
+  SheetCellPlan plan = PlanSheetCells(records);
+  LxwCellStyles styles(records.DefaultFormat);
   if (sheet != nullptr) {
-    report.FormulasKeptAsValues = WriteSheetCells(w.Workbook, sheet, records, report.Notes);
+    report.FormulasKeptAsValues =
+        FrameSheetCells(w.Workbook, sheet, records, plan, styles, report.Notes);
   }
   for (std::size_t i = 0; i < graphs.size(); ++i) {
     report.Graphs.push_back(AddChart(w, graphs[i], i));
@@ -141,14 +181,18 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
   NoteOffSheetCells(report, records);
   lxw_error closed = workbook_close(w.Workbook);
   if (sheet == nullptr || closed != LXW_NO_ERROR) {
-    std::remove(temporary.c_str());
     report.Error = std::string("the workbook cannot be written: ") +
                    (closed != LXW_NO_ERROR ? lxw_strerror(closed) : "no sheet for its cells");
     return report;
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  std::string problem =
+      JoinPackage(frame.Path(), temporary.Path(), {CellSheetPart(records, plan, styles)});
+  if (!problem.empty()) {
+    report.Error = "the workbook cannot be written: " + problem;
+    return report;
+  }
+  if (!temporary.RenameTo(path)) {
     report.Error = "the workbook cannot be put at " + path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
     return report;
   }
   report.Written = true;

@@ -1,0 +1,118 @@
+// A workbook package made of the frame libxlsxwriter wrote with some parts written anew.
+#include "workbook/minizip_package.h"
+
+#include <vector>
+
+#include "unzip.h"
+#include "workbook/isal_zip_entry.h"
+#include "zip.h"
+
+namespace {
+
+constexpr std::size_t CopyChunk = 1 << 16;
+constexpr std::size_t MaxEntryName = 1024;
+
+struct FrameEntry {
+  std::string Name;
+  unz_file_info64 Info{};
+};
+
+bool CurrentEntry(unzFile frame, FrameEntry& entry) {
+  char name[MaxEntryName];
+  if (unzGetCurrentFileInfo64(frame, &entry.Info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+      UNZ_OK) {
+    return false;
+  }
+  entry.Name = name;
+  return true;
+}
+
+zip_fileinfo ZipInfoOf(const unz_file_info64& info) {
+  zip_fileinfo z{};
+  z.dosDate = info.dosDate;
+  z.internal_fa = info.internal_fa;
+  z.external_fa = info.external_fa;
+  return z;
+}
+
+// Hands over the open entry's bytes, chunk by chunk, until its end or a refusal.
+bool Drain(unzFile frame, const std::function<bool(const char*, int)>& take) {
+  std::vector<char> chunk(CopyChunk);
+  int got = 0;
+  while ((got = unzReadCurrentFile(frame, chunk.data(), CopyChunk)) > 0) {
+    if (!take(chunk.data(), got)) return false;
+  }
+  return got == 0;
+}
+
+// The entry as it is stored: its deflated bytes, size and checksum go over unchanged.
+bool CopyRaw(unzFile frame, zipFile out, const FrameEntry& entry) {
+  int method = 0, level = 0;
+  if (unzOpenCurrentFile2(frame, &method, &level, 1) != UNZ_OK) return false;
+  zip_fileinfo info = ZipInfoOf(entry.Info);
+  bool opened = zipOpenNewFileInZip2_64(out, entry.Name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                        nullptr, method, level, 1, 0) == ZIP_OK;
+  auto take = [out](const char* data, int size) {
+    return zipWriteInFileInZip(out, data, static_cast<unsigned>(size)) == ZIP_OK;
+  };
+  bool copied = opened && Drain(frame, take);
+  unzCloseCurrentFile(frame);
+  bool closed = opened && zipCloseFileInZipRaw64(out, entry.Info.uncompressed_size,
+                                                 entry.Info.crc) == ZIP_OK;
+  return copied && closed;
+}
+
+bool Stream(unzFile frame, zipFile out, const FrameEntry& entry, const StreamedPart& part) {
+  std::string framePart;
+  auto keep = [&framePart](const char* data, int size) {
+    framePart.append(data, static_cast<std::size_t>(size));
+    return true;
+  };
+  if (unzOpenCurrentFile(frame) != UNZ_OK) return false;
+  bool read = Drain(frame, keep);
+  // Closing an inflated entry checks its checksum.
+  if (unzCloseCurrentFile(frame) != UNZ_OK || !read) return false;
+  IsalZipEntry sink(out);
+  if (!sink.Open(entry.Name, ZipInfoOf(entry.Info))) return false;
+  bool written = part.Write(framePart, sink);
+  return sink.Close() && written;
+}
+
+const StreamedPart* PartNamed(const std::vector<StreamedPart>& parts, const std::string& name) {
+  for (const StreamedPart& part : parts) {
+    if (part.Name == name) return &part;
+  }
+  return nullptr;
+}
+
+std::string CopyEntries(unzFile frame, zipFile out, const std::vector<StreamedPart>& parts) {
+  std::size_t streamed = 0;
+  for (int status = unzGoToFirstFile(frame); status != UNZ_END_OF_LIST_OF_FILE;
+       status = unzGoToNextFile(frame)) {
+    FrameEntry entry;
+    if (status != UNZ_OK || !CurrentEntry(frame, entry)) return "its parts cannot be read back";
+    const StreamedPart* part = PartNamed(parts, entry.Name);
+    bool ok = part != nullptr ? Stream(frame, out, entry, *part) : CopyRaw(frame, out, entry);
+    if (!ok) return "its part " + entry.Name + " cannot be written";
+    if (part != nullptr) ++streamed;
+  }
+  if (streamed != parts.size()) return "a sheet part is missing from its frame";
+  return "";
+}
+
+}  // namespace
+
+std::string JoinPackage(const std::string& framePath, const std::string& outPath,
+                        const std::vector<StreamedPart>& parts) {
+  unzFile frame = unzOpen64(framePath.c_str());
+  if (frame == nullptr) return "its frame cannot be read back";
+  zipFile out = zipOpen64(outPath.c_str(), APPEND_STATUS_CREATE);
+  if (out == nullptr) {
+    unzClose(frame);
+    return "its package cannot be started";
+  }
+  std::string problem = CopyEntries(frame, out, parts);
+  if (zipClose(out, nullptr) != ZIP_OK && problem.empty()) problem = "its package cannot be closed";
+  unzClose(frame);
+  return problem;
+}
