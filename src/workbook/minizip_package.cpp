@@ -57,8 +57,8 @@ bool CopyRaw(unzFile frame, zipFile out, const FrameEntry& entry) {
   };
   bool copied = opened && Drain(frame, take);
   unzCloseCurrentFile(frame);
-  bool closed = opened && zipCloseFileInZipRaw64(out, entry.Info.uncompressed_size,
-                                                 entry.Info.crc) == ZIP_OK;
+  bool closed =
+      opened && zipCloseFileInZipRaw64(out, entry.Info.uncompressed_size, entry.Info.crc) == ZIP_OK;
   return copied && closed;
 }
 
