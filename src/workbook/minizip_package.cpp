@@ -62,16 +62,20 @@ bool CopyRaw(unzFile frame, zipFile out, const FrameEntry& entry) {
   return copied && closed;
 }
 
-bool Stream(unzFile frame, zipFile out, const FrameEntry& entry, const StreamedPart& part) {
-  std::string framePart;
-  auto keep = [&framePart](const char* data, int size) {
-    framePart.append(data, static_cast<std::size_t>(size));
+bool ReadCurrent(unzFile package, std::string& content) {
+  auto keep = [&content](const char* data, int size) {
+    content.append(data, static_cast<std::size_t>(size));
     return true;
   };
-  if (unzOpenCurrentFile(frame) != UNZ_OK) return false;
-  bool read = Drain(frame, keep);
+  if (unzOpenCurrentFile(package) != UNZ_OK) return false;
+  bool read = Drain(package, keep);
   // Closing an inflated entry checks its checksum.
-  if (unzCloseCurrentFile(frame) != UNZ_OK || !read) return false;
+  return unzCloseCurrentFile(package) == UNZ_OK && read;
+}
+
+bool Stream(unzFile frame, zipFile out, const FrameEntry& entry, const StreamedPart& part) {
+  std::string framePart;
+  if (!ReadCurrent(frame, framePart)) return false;
   IsalZipEntry sink(out);
   if (!sink.Open(entry.Name, ZipInfoOf(entry.Info))) return false;
   bool written = part.Write(framePart, sink);
@@ -115,4 +119,13 @@ std::string JoinPackage(const std::string& framePath, const std::string& outPath
   if (zipClose(out, nullptr) != ZIP_OK && problem.empty()) problem = "its package cannot be closed";
   unzClose(frame);
   return problem;
+}
+
+bool ReadPackagePart(const std::string& path, const std::string& name, std::string& content) {
+  content.clear();
+  unzFile package = unzOpen64(path.c_str());
+  if (package == nullptr) return false;
+  bool read = unzLocateFile(package, name.c_str(), 1) == UNZ_OK && ReadCurrent(package, content);
+  unzClose(package);
+  return read;
 }

@@ -20,3 +20,7 @@ struct StreamedPart {
 // hold part of a package).
 std::string JoinPackage(const std::string& framePath, const std::string& outPath,
                         const std::vector<StreamedPart>& parts);
+
+// The inflated content of the package's entry name: false when there is none or it cannot be
+// read.
+bool ReadPackagePart(const std::string& path, const std::string& name, std::string& content);

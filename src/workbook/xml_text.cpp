@@ -1,7 +1,6 @@
 // Text as the content of an XML element or attribute of a workbook part.
 #include "workbook/xml_text.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -37,7 +36,6 @@ void AppendXmlText(std::string& out, const std::string& text) {
 }
 
 bool NeedsSpacePreserved(const std::string& text) {
-  if (text.empty()) return false;
-  return std::isspace(static_cast<unsigned char>(text.front())) ||
-         std::isspace(static_cast<unsigned char>(text.back()));
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  return !text.empty() && (isSpace(text.front()) || isSpace(text.back()));
 }

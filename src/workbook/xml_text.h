@@ -8,5 +8,6 @@
 // libxlsxwriter writes cell texts.
 void AppendXmlText(std::string& out, const std::string& text);
 
-// True when text starts or ends with white space, which a reader keeps only when told to.
+// True when text starts or ends with white space, which a reader keeps only when told to (a
+// control character there is written escaped: no white space).
 bool NeedsSpacePreserved(const std::string& text);
