@@ -62,12 +62,11 @@ TEST(NumberText, RandomDoublesComeBackBitForBitInDoubleAndLongDouble) {
     if (!std::isfinite(value)) continue;
     std::string text = TextOf(value);
     ASSERT_TRUE(SameBits(DoubleOf(text), value)) << text;
-    ASSERT_TRUE(SameBits(static_cast<double>(std::strtold(text.c_str(), nullptr)), value))
-        << text;
+    ASSERT_TRUE(SameBits(static_cast<double>(std::strtold(text.c_str(), nullptr)), value)) << text;
     char shortest[40];
-    if (text.size() > static_cast<std::size_t>(
-                          std::to_chars(shortest, shortest + sizeof shortest, value).ptr -
-                          shortest)) {
+    if (text.size() >
+        static_cast<std::size_t>(std::to_chars(shortest, shortest + sizeof shortest, value).ptr -
+                                 shortest)) {
       ++longer;
     }
   }

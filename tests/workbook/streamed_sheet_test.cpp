@@ -101,9 +101,7 @@ void StreamCells(SheetXmlWriter& writer, const std::vector<int>& styles) {
       case Kind::Number: writer.Number(c.row, c.column, style, c.number); break;
       case Kind::Text: writer.Text(c.row, c.column, style, c.text); break;
       case Kind::Formula: writer.Formula(c.row, c.column, style, c.formula, c.number); break;
-      case Kind::FormulaText:
-        writer.FormulaText(c.row, c.column, style, c.formula, c.text);
-        break;
+      case Kind::FormulaText: writer.FormulaText(c.row, c.column, style, c.formula, c.text); break;
       case Kind::Blank: writer.Blank(c.row, c.column, style); break;
     }
   }
