@@ -5,13 +5,15 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 constexpr std::size_t MaxLength = 40;  // "-1.23456789012345678901e-308" and room to spare
 constexpr int SafeDigits = 17;
-constexpr int ExactDigits = 21;           // nearer the double than half a long double's step
-constexpr int MaxExactPower = 27;         // 5^27 still fits a long double's 64-bit mantissa
+constexpr int ExactDigits = 21;    // nearer the double than half a long double's step
+constexpr int MaxExactPower = 27;  // 5^27 still fits a long double's 64-bit mantissa
+constexpr uint64_t MaxDigits = 1000000000000000000;  // 10^18: one more digit still fits
 constexpr long double Margin = 0x1p-60L;  // 16 steps of a long double, far below a double's
 
 // 10^0 .. 10^27, each exact in a long double.
@@ -22,31 +24,36 @@ constexpr std::array<long double, MaxExactPower + 1> PowersOfTen = [] {
   return powers;
 }();
 
-// The decimal text as digits m and exponent k (m times 10^k); false when it has more digits
-// than 64 bits hold.
-bool Decompose(const char* text, const char* end, uint64_t& m, int& k) {
+// The decimal text as digits m and exponent k (m times 10^k), in one pass; false when its
+// digits do not fit m (a whole number past 10^18 is written with all its digits).
+bool Decompose(const char* p, const char* end, uint64_t& m, int& k) {
   m = 0;
   k = 0;
-  int digits = 0;
-  const char* p = text;
+  const char* point = nullptr;
   if (p != end && *p == '-') ++p;
   for (; p != end && *p != 'e'; ++p) {
     if (*p == '.') {
-      k = 0;
-      for (const char* q = p + 1; q != end && *q != 'e'; ++q) --k;
-      continue;
+      point = p;
+    } else if (m < MaxDigits) {
+      m = m * 10 + static_cast<uint64_t>(*p - '0');  // leading zeros add nothing
+    } else {
+      return false;
     }
-    if (m == 0 && *p == '0') continue;
-    if (++digits > SafeDigits + 1) return false;
-    m = m * 10 + static_cast<uint64_t>(*p - '0');
   }
-  if (p != end) k += std::atoi(p + 1);
+  if (point != nullptr) k -= static_cast<int>(p - point - 1);
+  if (p == end) return true;
+  ++p;  // the "e" of "1e+20", "-3.5e-07"
+  bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
+  int exponent = 0;
+  std::from_chars(p, end, exponent);
+  k += negative ? -exponent : exponent;
   return true;
 }
 
 // What a long-double reader makes of the text, rounded to a double, is value again, and
-// would be if it were a little off. The
-// exact powers of ten let one correctly rounded operation stand for strtold where they reach.
+// would be if it were a little off. The exact powers of ten let one correctly rounded
+// operation stand for strtold where they reach.
 bool LongDoubleReadsBack(const char* text, const char* end, double value) {
   uint64_t m = 0;
   int k = 0;

@@ -39,6 +39,7 @@ TEST(NumberText, ShortestWhereEveryReaderBringsItBack) {
       {0.0, "0"},
       {-0.0, "-0"},
       {1e20, "1e+20"},
+      {123456789012345670000.0, "123456789012345667584"},  // whole numbers: every digit
       {-3.5e-7, "-3.5e-07"},
       {5e-324, "5e-324"},
       {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
