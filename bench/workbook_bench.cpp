@@ -1,4 +1,5 @@
-// Writing the workbook of a full numeric worksheet: its 524,288 cells and its three charts.
+// Writing the workbook of a full numeric worksheet: its 524,288 cells and its three charts;
+// of varied doubles, and of doubles that need all 17 digits.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -15,9 +16,8 @@ namespace {
 
 const std::string SheetName = "FULL.WKS";
 
-void BM_WriteFullWorkbook(benchmark::State& state) {
+void WriteWorkbookOf(benchmark::State& state, const WksBuilder& sheet) {
   std::string dir = ScratchDirectory("bench/workbook");
-  WksBuilder sheet = FullNumericSheet();
   sheet.WriteTo(dir + "/" + SheetName);
   batch::BatchHost host;
   batch::StartBatchRun(host, dir);
@@ -35,7 +35,12 @@ void BM_WriteFullWorkbook(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * BenchRows * BenchColumns);
 }
+
+void BM_WriteFullWorkbook(benchmark::State& state) { WriteWorkbookOf(state, FullNumericSheet()); }
 BENCHMARK(BM_WriteFullWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_WriteExactWorkbook(benchmark::State& state) { WriteWorkbookOf(state, ExactNumericSheet()); }
+BENCHMARK(BM_WriteExactWorkbook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
