@@ -140,6 +140,45 @@ TEST(StreamedSheet, WritesTheCellsAsLibxlsxwriterDoes) {
   }
 }
 
+// A package that cannot be joined says why: the caller then removes what was written.
+TEST(StreamedSheet, AFailedJoinSaysWhy) {
+  std::string dir = ScratchDirectory("streamed_sheet_failures");
+  std::string frame = dir + "/frame.xlsx";
+  lxw_workbook* workbook = NewWorkbook(frame);
+  StartSheet(workbook);
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  auto cells = [](const std::string& framePart, ByteSink& out) {
+    return WriteSheetPart(framePart, "", out, [](SheetXmlWriter& w) { w.Number(0, 0, 0, 1); });
+  };
+  auto refused = [](const std::string&, ByteSink&) { return false; };
+  struct Case {
+    std::string frame, out;
+    StreamedPart part;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {dir + "/none.xlsx",
+       dir + "/a.xlsx",
+       {WorksheetPartName(1), cells},
+       "its frame cannot be read back"},
+      {frame,
+       dir + "/b.xlsx",
+       {WorksheetPartName(2), cells},
+       "a sheet part is missing from its frame"},
+      {frame,
+       dir + "/c.xlsx",
+       {WorksheetPartName(1), refused},
+       "its part xl/worksheets/sheet1.xml cannot be written"},
+      {frame,
+       dir + "/missing/d.xlsx",
+       {WorksheetPartName(1), cells},
+       "its package cannot be started"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinPackage(c.frame, c.out, {c.part}), c.error) << c.out;
+  // A full disk: the bytes go nowhere.
+  EXPECT_NE(JoinPackage(frame, "/dev/full", {{WorksheetPartName(1), cells}}), "");
+}
+
 TEST(StreamedSheet, AFrameWithoutEmptyCellsIsRefused) {
   StringSink out;
   int calls = 0;
