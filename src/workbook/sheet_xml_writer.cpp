@@ -62,12 +62,18 @@ void SheetXmlWriter::Text(int row, int column, int style, const std::string& tex
   Flush();
 }
 
-void SheetXmlWriter::Formula(int row, int column, int style, const std::string& formula,
-                             double value) {
+void SheetXmlWriter::StartFormula(int row, int column, int style, const char* type,
+                                  const std::string& formula) {
   StartCell(row, column, style);
+  buffer_ += type;
   buffer_ += "><f>";
   AppendXmlText(buffer_, formula);
   buffer_ += "</f><v>";
+}
+
+void SheetXmlWriter::Formula(int row, int column, int style, const std::string& formula,
+                             double value) {
+  StartFormula(row, column, style, "", formula);
   AppendNumberText(buffer_, value);
   buffer_ += "</v></c>";
   Flush();
@@ -75,10 +81,7 @@ void SheetXmlWriter::Formula(int row, int column, int style, const std::string& 
 
 void SheetXmlWriter::FormulaText(int row, int column, int style, const std::string& formula,
                                  const std::string& value) {
-  StartCell(row, column, style);
-  buffer_ += " t=\"str\"><f>";
-  AppendXmlText(buffer_, formula);
-  buffer_ += "</f><v>";
+  StartFormula(row, column, style, " t=\"str\"", formula);
   AppendXmlText(buffer_, value);
   buffer_ += "</v></c>";
   Flush();

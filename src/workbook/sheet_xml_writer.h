@@ -27,6 +27,8 @@ class SheetXmlWriter {
 
  private:
   void StartCell(int row, int column, int style);
+  // A formula cell up to its cached value; type is its t attribute, if any.
+  void StartFormula(int row, int column, int style, const char* type, const std::string& formula);
   void Flush();
 
   ByteSink& out_;
