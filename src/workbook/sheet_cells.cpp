@@ -10,6 +10,7 @@
 #include "util/cp437.h"
 #include "workbook/formula_cell.h"
 #include "workbook/formula_translator.h"
+#include "workbook/streamed_sheet_part.h"
 #include "worksheet/cell_store.h"
 
 namespace {
@@ -187,4 +188,14 @@ std::string SheetDimension(const WorksheetRecords& records, const SheetCellPlan&
   dimension += ':';
   AppendCellReference(dimension, lastRow, lastColumn);
   return dimension;
+}
+
+StreamedPart SheetCellsPart(int worksheet, const WorksheetRecords& records,
+                            const SheetCellPlan& plan, const LxwCellStyles& styles) {
+  auto write = [&records, &plan, &styles](const std::string& framePart, ByteSink& out) {
+    return WriteSheetPart(
+        framePart, SheetDimension(records, plan), out,
+        [&](SheetXmlWriter& writer) { StreamSheetCells(writer, records, plan, styles); });
+  };
+  return StreamedPart{WorksheetPartName(worksheet), write};
 }

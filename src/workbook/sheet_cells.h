@@ -1,5 +1,7 @@
 // The worksheet's cells, formats and column widths on a sheet of the workbook: the sheet's
-// frame in libxlsxwriter (widths, formats, comments), then its cells streamed.
+// frame in libxlsxwriter (widths, formats, comments), then its cells streamed into the
+// package. Each sheet of cells takes a plan of its own (its selection of the records'
+// cells), a frame and a part; one LxwCellStyles serves them all.
 #pragma once
 
 #include <functional>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "workbook/lxw_cell_styles.h"
+#include "workbook/minizip_package.h"
 #include "workbook/sheet_formulas.h"
 #include "workbook/sheet_xml_writer.h"
 #include "workbook/worksheet_records.h"
@@ -37,3 +40,8 @@ void StreamSheetCells(SheetXmlWriter& writer, const WorksheetRecords& records,
 
 // "A1:IV2048", the block the plan's cells fill; empty when there is none.
 std::string SheetDimension(const WorksheetRecords& records, const SheetCellPlan& plan);
+
+// The part of the workbook's n-th worksheet (1 the first), framed by FrameSheetCells: its
+// frame's part around the plan's cells. It refers to its arguments, which outlive it.
+StreamedPart SheetCellsPart(int worksheet, const WorksheetRecords& records,
+                            const SheetCellPlan& plan, const LxwCellStyles& styles);

@@ -16,7 +16,6 @@
 #include "workbook/minizip_package.h"
 #include "workbook/sheet_cells.h"
 #include "workbook/sheet_names.h"
-#include "workbook/streamed_sheet_part.h"
 #include "workbook/worksheet_records.h"
 #include "xlsxwriter.h"
 
@@ -125,17 +124,6 @@ void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) 
                          " outside the sheet's 2048 rows and 256 columns passed over");
 }
 
-// The cell sheet's part: libxlsxwriter's frame of it around the cells streamed.
-StreamedPart CellSheetPart(const WorksheetRecords& records, const SheetCellPlan& plan,
-                           const LxwCellStyles& styles) {
-  auto write = [&records, &plan, &styles](const std::string& framePart, ByteSink& out) {
-    return WriteSheetPart(
-        framePart, SheetDimension(records, plan), out,
-        [&](SheetXmlWriter& writer) { StreamSheetCells(writer, records, plan, styles); });
-  };
-  return StreamedPart{WorksheetPartName(1), write};
-}
-
 }  // namespace
 
 // libxlsxwriter writes the package without the cells (the frame: styles, charts, comments,
@@ -186,7 +174,7 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
     return report;
   }
   std::string problem =
-      JoinPackage(frame.Path(), temporary.Path(), {CellSheetPart(records, plan, styles)});
+      JoinPackage(frame.Path(), temporary.Path(), {SheetCellsPart(1, records, plan, styles)});
   if (!problem.empty()) {
     report.Error = "the workbook cannot be written: " + problem;
     return report;
