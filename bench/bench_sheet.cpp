@@ -12,6 +12,7 @@ constexpr uint8_t BarGraphType = 1;
 constexpr uint8_t Fixed2 = 0x02;
 constexpr int SmallRows = 40;
 constexpr int SmallColumns = 8;
+static_assert(SmallRows * SmallColumns == SmallSheetCells);
 
 // Varied values with fractions, so no reader can take a shortcut on repeated bytes.
 double CellValueAt(int row, int column) {

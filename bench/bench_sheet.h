@@ -16,6 +16,8 @@ WksBuilder FullNumericSheet();
 // to be told apart from its neighbours (a fixed seed: the same sheet each time).
 WksBuilder ExactNumericSheet();
 
+constexpr int SmallSheetCells = 40 * 8;
+
 // A small sheet of the archive benchmark: 40 rows of a label and 7 numbers (a few hundred
 // cells), a bar, a line and an XY graph; index varies the values.
 WksBuilder SmallSheet(int index);

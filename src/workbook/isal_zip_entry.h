@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class IsalZipEntry : public ByteSink {
   zipFile zip_;
   isal_zstream stream_{};
   std::vector<uint8_t> levelBuffer_;
-  std::vector<uint8_t> output_;
+  std::unique_ptr<uint8_t[]> output_;  // left unfilled: a small part touches little of it
   uint32_t crc_ = 0;
   uint64_t size_ = 0;
   bool open_ = false;

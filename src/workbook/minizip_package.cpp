@@ -1,7 +1,7 @@
 // A workbook package made of the frame libxlsxwriter wrote with some parts written anew.
 #include "workbook/minizip_package.h"
 
-#include <vector>
+#include <memory>
 
 #include "unzip.h"
 #include "workbook/isal_zip_entry.h"
@@ -35,20 +35,26 @@ zip_fileinfo ZipInfoOf(const unz_file_info64& info) {
   return z;
 }
 
+// The package being read: its chunk buffer serves every entry, left unfilled, so that a
+// small workbook's entries touch little of it.
+struct Source {
+  unzFile Package = nullptr;
+  std::unique_ptr<char[]> Chunk{new char[CopyChunk]};
+};
+
 // Hands over the open entry's bytes, chunk by chunk, until its end or a refusal.
-bool Drain(unzFile frame, const std::function<bool(const char*, int)>& take) {
-  std::vector<char> chunk(CopyChunk);
+bool Drain(Source& source, const std::function<bool(const char*, int)>& take) {
   int got = 0;
-  while ((got = unzReadCurrentFile(frame, chunk.data(), CopyChunk)) > 0) {
-    if (!take(chunk.data(), got)) return false;
+  while ((got = unzReadCurrentFile(source.Package, source.Chunk.get(), CopyChunk)) > 0) {
+    if (!take(source.Chunk.get(), got)) return false;
   }
   return got == 0;
 }
 
 // The entry as it is stored: its deflated bytes, size and checksum go over unchanged.
-bool CopyRaw(unzFile frame, zipFile out, const FrameEntry& entry) {
+bool CopyRaw(Source& frame, zipFile out, const FrameEntry& entry) {
   int method = 0, level = 0;
-  if (unzOpenCurrentFile2(frame, &method, &level, 1) != UNZ_OK) return false;
+  if (unzOpenCurrentFile2(frame.Package, &method, &level, 1) != UNZ_OK) return false;
   zip_fileinfo info = ZipInfoOf(entry.Info);
   bool opened = zipOpenNewFileInZip2_64(out, entry.Name.c_str(), &info, nullptr, 0, nullptr, 0,
                                         nullptr, method, level, 1, 0) == ZIP_OK;
@@ -56,24 +62,24 @@ bool CopyRaw(unzFile frame, zipFile out, const FrameEntry& entry) {
     return zipWriteInFileInZip(out, data, static_cast<unsigned>(size)) == ZIP_OK;
   };
   bool copied = opened && Drain(frame, take);
-  unzCloseCurrentFile(frame);
+  unzCloseCurrentFile(frame.Package);
   bool closed =
       opened && zipCloseFileInZipRaw64(out, entry.Info.uncompressed_size, entry.Info.crc) == ZIP_OK;
   return copied && closed;
 }
 
-bool ReadCurrent(unzFile package, std::string& content) {
+bool ReadCurrent(Source& package, std::string& content) {
   auto keep = [&content](const char* data, int size) {
     content.append(data, static_cast<std::size_t>(size));
     return true;
   };
-  if (unzOpenCurrentFile(package) != UNZ_OK) return false;
+  if (unzOpenCurrentFile(package.Package) != UNZ_OK) return false;
   bool read = Drain(package, keep);
   // Closing an inflated entry checks its checksum.
-  return unzCloseCurrentFile(package) == UNZ_OK && read;
+  return unzCloseCurrentFile(package.Package) == UNZ_OK && read;
 }
 
-bool Stream(unzFile frame, zipFile out, const FrameEntry& entry, const StreamedPart& part) {
+bool Stream(Source& frame, zipFile out, const FrameEntry& entry, const StreamedPart& part) {
   std::string framePart;
   if (!ReadCurrent(frame, framePart)) return false;
   IsalZipEntry sink(out);
@@ -89,12 +95,14 @@ const StreamedPart* PartNamed(const std::vector<StreamedPart>& parts, const std:
   return nullptr;
 }
 
-std::string CopyEntries(unzFile frame, zipFile out, const std::vector<StreamedPart>& parts) {
+std::string CopyEntries(Source& frame, zipFile out, const std::vector<StreamedPart>& parts) {
   std::size_t streamed = 0;
-  for (int status = unzGoToFirstFile(frame); status != UNZ_END_OF_LIST_OF_FILE;
-       status = unzGoToNextFile(frame)) {
+  for (int status = unzGoToFirstFile(frame.Package); status != UNZ_END_OF_LIST_OF_FILE;
+       status = unzGoToNextFile(frame.Package)) {
     FrameEntry entry;
-    if (status != UNZ_OK || !CurrentEntry(frame, entry)) return "its parts cannot be read back";
+    if (status != UNZ_OK || !CurrentEntry(frame.Package, entry)) {
+      return "its parts cannot be read back";
+    }
     const StreamedPart* part = PartNamed(parts, entry.Name);
     bool ok = part != nullptr ? Stream(frame, out, entry, *part) : CopyRaw(frame, out, entry);
     if (!ok) return "its part " + entry.Name + " cannot be written";
@@ -108,24 +116,27 @@ std::string CopyEntries(unzFile frame, zipFile out, const std::vector<StreamedPa
 
 std::string JoinPackage(const std::string& framePath, const std::string& outPath,
                         const std::vector<StreamedPart>& parts) {
-  unzFile frame = unzOpen64(framePath.c_str());
-  if (frame == nullptr) return "its frame cannot be read back";
+  Source frame;
+  frame.Package = unzOpen64(framePath.c_str());
+  if (frame.Package == nullptr) return "its frame cannot be read back";
   zipFile out = zipOpen64(outPath.c_str(), APPEND_STATUS_CREATE);
   if (out == nullptr) {
-    unzClose(frame);
+    unzClose(frame.Package);
     return "its package cannot be started";
   }
   std::string problem = CopyEntries(frame, out, parts);
   if (zipClose(out, nullptr) != ZIP_OK && problem.empty()) problem = "its package cannot be closed";
-  unzClose(frame);
+  unzClose(frame.Package);
   return problem;
 }
 
 bool ReadPackagePart(const std::string& path, const std::string& name, std::string& content) {
   content.clear();
-  unzFile package = unzOpen64(path.c_str());
-  if (package == nullptr) return false;
-  bool read = unzLocateFile(package, name.c_str(), 1) == UNZ_OK && ReadCurrent(package, content);
-  unzClose(package);
+  Source package;
+  package.Package = unzOpen64(path.c_str());
+  if (package.Package == nullptr) return false;
+  bool read =
+      unzLocateFile(package.Package, name.c_str(), 1) == UNZ_OK && ReadCurrent(package, content);
+  unzClose(package.Package);
   return read;
 }
