@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -12,8 +13,11 @@
 #include <vector>
 
 #include "support/formula_code.h"
+#include "support/pic_capture.h"
 #include "support/test_paths.h"
 #include "support/workbook_fixture.h"
+#include "workbook/sheet_xml_writer.h"
+#include "workbook/worksheet_records.h"
 
 namespace {
 
@@ -41,7 +45,9 @@ struct Expected {
 };
 
 std::string Name(int column, int row) {
-  return std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 1);
+  std::string name;
+  AppendCellReference(name, row, column);
+  return name;
 }
 
 WksBuilder ExactSheet(Expected& expected) {
@@ -107,6 +113,20 @@ void ExpectCells(const std::vector<std::string>& lines, const Expected& expected
   }
 }
 
+// The numbers of a worksheet file as its records hold them: NUMBER and INTEGER cells, and
+// the finite stored values of formulas; a later record of an address wins.
+Expected NumbersOfRecords(const std::vector<uint8_t>& bytes) {
+  Expected expected;
+  for (const SheetCell& cell : WalkWorksheetRecords(bytes).Cells) {
+    std::string name = Name(cell.Column, cell.Row);
+    expected.numbers.erase(name);
+    bool number = cell.Kind == SheetCellKind::Number || cell.Kind == SheetCellKind::Integer ||
+                  cell.Kind == SheetCellKind::Formula;
+    if (number && std::isfinite(cell.Value)) expected.numbers[name] = cell.Value;
+  }
+  return expected;
+}
+
 class ExactNumbers : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -146,6 +166,32 @@ TEST_F(ExactNumbers, LibreOfficeReadsTheFilesDoubles) {
   }
   ASSERT_EQ(error, "");
   ExpectCells(lines, expected_, "LibreOffice");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExactExampleNumbers, ComeBackInOpenpyxlAndGnumeric) {
+  if (!HasWorkbookReader()) GTEST_SKIP() << "python3-openpyxl is not installed: not read back";
+  std::string dir = ScratchDirectory("exact_examples");
+  for (const char* name : {"FORMULAS", "GROWTH", "SALES"}) {
+    std::vector<uint8_t> bytes =
+        ReadHostFileBytes(SourcePath(std::string("examples/") + name + ".WKS"));
+    Expected expected = NumbersOfRecords(bytes);
+    ASSERT_GT(expected.numbers.size(), 10u) << name;
+    std::string path = dir + "/" + name + ".xlsx";
+    ASSERT_TRUE(WriteWorkbookForTest(WksBuilder().RawBytes(bytes), path, name).Written) << name;
+    std::string error;
+    ExpectCells(ReadSheetValues(path, false, error), expected, std::string("openpyxl ") + name);
+    EXPECT_EQ(error, "");
+    if (!HasGnumeric()) continue;
+    std::string converted = ConvertWithGnumeric(path);
+    ASSERT_NE(converted, "") << "ssconvert failed on " << path;
+    ExpectCells(ReadSheetValues(converted, false, error), expected,
+                std::string("gnumeric ") + name);
+    EXPECT_EQ(error, "");
+  }
 }
 
 }  // namespace
