@@ -124,11 +124,44 @@ void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) 
                          " outside the sheet's 2048 rows and 256 columns passed over");
 }
 
+// The frame: libxlsxwriter's package of the workbook without the cells (styles, charts,
+// comments, the sheet's views and widths). False, with report.Error, when it is not written.
+bool WriteFrame(const std::string& framePath, const WorksheetRecords& records,
+                const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
+                const SheetCellPlan& plan, LxwCellStyles& styles, WorkbookReport& report) {
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  Writing w;
+  w.Workbook = workbook_new_opt(framePath.c_str(), &options);
+  w.Records = &records;
+  w.Notes = &report.Notes;
+  if (w.Workbook == nullptr) {
+    report.Error = "the workbook cannot be started";
+    return false;
+  }
+  w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
+  lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
+  if (sheet != nullptr) {
+    report.FormulasKeptAsValues =
+        FrameSheetCells(w.Workbook, sheet, records, plan, styles, report.Notes);
+  }
+  for (std::size_t i = 0; i < graphs.size(); ++i) {
+    report.Graphs.push_back(AddChart(w, graphs[i], i));
+  }
+  NoteOffSheetCells(report, records);
+  lxw_error closed = workbook_close(w.Workbook);
+  if (sheet == nullptr || closed != LXW_NO_ERROR) {
+    report.Error = std::string("the workbook cannot be written: ") +
+                   (closed != LXW_NO_ERROR ? lxw_strerror(closed) : "no sheet for its cells");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-// libxlsxwriter writes the package without the cells (the frame: styles, charts, comments,
-// the sheet's views and widths) to a temporary file; the package is then joined from its
-// parts and the cells streamed into the sheet's, exact and fast, to a second temporary file
+// libxlsxwriter writes the frame to a temporary file; the package is then joined from its
+// parts with the cells streamed into the sheet's, exact and fast, to a second temporary file
 // that is renamed over path.
 WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
                              const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
@@ -145,34 +178,9 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
     report.Error = "no file can be made in " + FolderOf(path) + ": " + std::strerror(errno);
     return report;
   }
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  Writing w;
-  w.Workbook = workbook_new_opt(frame.Path().c_str(), &options);
-  w.Records = &records;
-  w.Notes = &report.Notes;
-  if (w.Workbook == nullptr) {
-    report.Error = "the workbook cannot be started";
-    return report;
-  }
-  w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
-  lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
   SheetCellPlan plan = PlanSheetCells(records);
   LxwCellStyles styles(records.DefaultFormat);
-  if (sheet != nullptr) {
-    report.FormulasKeptAsValues =
-        FrameSheetCells(w.Workbook, sheet, records, plan, styles, report.Notes);
-  }
-  for (std::size_t i = 0; i < graphs.size(); ++i) {
-    report.Graphs.push_back(AddChart(w, graphs[i], i));
-  }
-  NoteOffSheetCells(report, records);
-  lxw_error closed = workbook_close(w.Workbook);
-  if (sheet == nullptr || closed != LXW_NO_ERROR) {
-    report.Error = std::string("the workbook cannot be written: ") +
-                   (closed != LXW_NO_ERROR ? lxw_strerror(closed) : "no sheet for its cells");
-    return report;
-  }
+  if (!WriteFrame(frame.Path(), records, sheetName, graphs, plan, styles, report)) return report;
   std::string problem =
       JoinPackage(frame.Path(), temporary.Path(), {SheetCellsPart(1, records, plan, styles)});
   if (!problem.empty()) {

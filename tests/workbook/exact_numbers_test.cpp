@@ -130,7 +130,9 @@ Expected NumbersOfRecords(const std::vector<uint8_t>& bytes) {
 class ExactNumbers : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = ScratchDirectory("exact_numbers") + "/EXACT.xlsx";
+    // A folder for each test: ctest runs them side by side.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    path_ = ScratchDirectory("exact_numbers/" + test) + "/EXACT.xlsx";
     WorkbookReport report = WriteWorkbookForTest(ExactSheet(expected_), path_);
     ASSERT_TRUE(report.Written) << report.Error;
   }
