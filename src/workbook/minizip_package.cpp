@@ -5,6 +5,7 @@
 
 #include "unzip.h"
 #include "workbook/isal_zip_entry.h"
+#include "workbook/piped_sink.h"
 #include "zip.h"
 
 namespace {
@@ -84,7 +85,12 @@ bool Stream(Source& frame, zipFile out, const FrameEntry& entry, const StreamedP
   if (!ReadCurrent(frame, framePart)) return false;
   IsalZipEntry sink(out);
   if (!sink.Open(entry.Name, ZipInfoOf(entry.Info))) return false;
-  bool written = part.Write(framePart, sink);
+  bool written = false;
+  {
+    PipedSink pipe(sink);
+    written = part.Write(framePart, pipe);
+    written = pipe.Finish() && written;
+  }
   return sink.Close() && written;
 }
 
