@@ -73,14 +73,15 @@ std::vector<uint32_t> RowOrder(const std::vector<SheetCell>& cells, const CellSe
   if (!std::is_sorted(order.begin(), order.end(), before)) {
     std::stable_sort(order.begin(), order.end(), before);
   }
-  std::vector<uint32_t> unique;
-  unique.reserve(order.size());
+  // Each address's last record kept, in place: a full sheet's order is 2 MB.
+  std::size_t kept = 0;
   for (std::size_t n = 0; n < order.size(); ++n) {
     bool overwritten =
         n + 1 < order.size() && AddressKey(cells[order[n + 1]]) == AddressKey(cells[order[n]]);
-    if (!overwritten) unique.push_back(order[n]);
+    if (!overwritten) order[kept++] = order[n];
   }
-  return unique;
+  order.resize(kept);
+  return order;
 }
 
 void NoteKeptFormula(std::vector<std::string>& notes, int kept, const SheetCell& cell,
