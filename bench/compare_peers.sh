@@ -10,9 +10,12 @@
 #     (EXACT.WKS), against gnumeric's `ssconvert FULL.WKS out.xlsx` (which drops the graphs),
 #     its peak memory against that of wks2pic --cells, and the folder of 100 small sheets in
 #     one wks2xlsx against one wks2xlsx per file in a shell loop.
+#   - whether openpyxl, and gnumeric (through its own XLSX of the workbook), read every number
+#     of the exact sheet's workbook back as the worksheet's double (bench/exact_numbers.py);
 #   bench/compare_peers.sh [BUILD_DIR] [RUNS]    (defaults: build, 5; uses hyperfine if found)
 set -euo pipefail
 
+here=$(dirname "$(realpath "$0")")
 build_dir=$(realpath "${1:-build}")
 runs=${2:-5}
 wks2pic="$build_dir/wks2pic"
@@ -108,3 +111,12 @@ for sheet in FULL EXACT; do
   echo "peak memory of wks2xlsx on $sheet.WKS: $((xpeak / 1024)) MB, $(ratio "$xpeak" "$cpeak") times that of --cells (target: at most 2)"
 done
 echo "wks2xlsx on the archive is $(ratio "${seconds[xloop]}" "${seconds[xarchive]}") times as fast as a shell loop (target: at least 6)"
+if /usr/bin/python3 -c 'import openpyxl' 2> /dev/null; then
+  checker=$here/exact_numbers.py
+  "$wks2xlsx" EXACT.WKS --out exact > /dev/null 2>&1
+  echo "openpyxl on the exact sheet's workbook: $(/usr/bin/python3 "$checker" EXACT.WKS exact/EXACT.xlsx 2> /dev/null) (target: none)"
+  if command -v ssconvert > /dev/null; then
+    ssconvert exact/EXACT.xlsx exact/gnumeric.xlsx > /dev/null 2>&1
+    echo "gnumeric on the exact sheet's workbook: $(/usr/bin/python3 "$checker" EXACT.WKS exact/gnumeric.xlsx 2> /dev/null) (target: none)"
+  fi
+fi
