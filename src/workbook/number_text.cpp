@@ -14,7 +14,7 @@ constexpr int SafeDigits = 17;
 constexpr int ExactDigits = 21;    // nearer the double than half a long double's step
 constexpr int MaxExactPower = 27;  // 5^27 still fits a long double's 64-bit mantissa
 constexpr uint64_t MaxDigits = 1000000000000000000;  // 10^18: one more digit still fits
-constexpr long double Margin = 0x1p-60L;  // 16 steps of a long double, far below a double's
+constexpr long double Margin = 0x1p-60L;  // 8 to 16 steps of a long double, 1/128 of a double's
 
 // 10^0 .. 10^27, each exact in a long double.
 constexpr std::array<long double, MaxExactPower + 1> PowersOfTen = [] {
