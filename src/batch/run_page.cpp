@@ -1,14 +1,13 @@
 // The HTML page of a wks2pic run: its counts, and every worksheet with its graphs' pictures.
 #include "batch/run_page.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 #include "pictures/markup_text.h"
 #include "pictures/pic_files.h"
+#include "util/scratch_file.h"
 
 namespace batch {
 
@@ -149,20 +148,13 @@ std::string RunPageHtml(const RunRecord& run) {
 }
 
 bool WriteRunPage(const RunRecord& run, const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  if (!WriteTextFile(temporary, RunPageHtml(run))) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
+  ScratchFile temporary(path);
+  if (temporary.Name().empty() || !WriteTextFile(temporary.Name(), RunPageHtml(run))) {
     error = "cannot write the page " + path;
     return false;
   }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    error = "cannot write the page " + path + ": " + ec.message();
+  if (!temporary.PutInPlace()) {
+    error = "cannot write the page " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;

@@ -385,13 +385,14 @@ int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& sett
 
   BatchHost host;
   StartBatchRun(host, folder, settings.HeapBytes);
-  Loaded loaded = LoadForBatch(host, options.Worksheet, report);
+  WorksheetRecords records;
+  Loaded loaded = LoadForBatch(host, options.Worksheet, report, options.Cells ? &records : nullptr);
   if (loaded == Loaded::Refused) return ExitWorksheetFailed;
   bool damaged = loaded == Loaded::Damaged;
 
   if (options.List || options.Cells) {
     if (options.List) WriteGraphTable(out, ListGraphs());
-    if (options.Cells) WriteCellsCsv(out);
+    if (options.Cells) WriteCellsCsv(out, records);
     return damaged ? ExitWorksheetFailed : ExitAllWritten;
   }
   bool unknownName = false;

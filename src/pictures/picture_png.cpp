@@ -9,6 +9,7 @@
 
 #include "pc/adapter_picture.h"
 #include "util/palette_png.h"
+#include "util/scratch_file.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ std::string WritePicturePng(const pc::Display& display, int width, int height,
   if (bytes.empty()) return error;
 
   // Written under a scratch name and renamed, so a failure never leaves half a file.
-  const std::string scratch = path + ".part";
-  std::FILE* file = std::fopen(scratch.c_str(), "wb");
+  ScratchFile scratch(path);
+  if (scratch.Name().empty()) return std::strerror(errno);
+  std::FILE* file = std::fopen(scratch.Name().c_str(), "wb");
   if (file == nullptr) return std::strerror(errno);
   bool written = WriteBytes(file, bytes);
   if (!written) error = std::strerror(errno);
@@ -45,10 +47,9 @@ std::string WritePicturePng(const pc::Display& display, int width, int height,
     written = false;
     error = std::strerror(errno);
   }
-  if (written && std::rename(scratch.c_str(), path.c_str()) != 0) {
+  if (written && !scratch.PutInPlace()) {
     written = false;
     error = std::strerror(errno);
   }
-  if (!written) std::remove(scratch.c_str());
   return written ? "" : error;
 }

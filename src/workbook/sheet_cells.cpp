@@ -31,10 +31,12 @@ Alignment AlignmentOf(const std::string& label) {
   }
 }
 
-// The alignment a cell is written with: its label's, none for the other kinds.
-Alignment CellAlignment(const WorksheetRecords& records, const SheetCell& cell) {
-  if (cell.Kind != SheetCellKind::Label) return Alignment::None;
-  return AlignmentOf(records.Labels[cell.Detail]);
+// How a cell's text is shown: a label's alignment, and wrapped when it holds line breaks
+// (which show only in a wrapped cell); the other kinds as the format says.
+CellLook LookOf(const WorksheetRecords& records, const SheetCell& cell) {
+  if (cell.Kind != SheetCellKind::Label) return CellLook{};
+  const std::string& label = records.Labels[cell.Detail];
+  return CellLook{AlignmentOf(label), HasCrLf(label)};
 }
 
 void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
@@ -55,33 +57,6 @@ void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
     }
     first = last + 1;
   }
-}
-
-uint32_t AddressKey(const SheetCell& cell) { return cell.Row * (MaxColumn + 1u) + cell.Column; }
-
-// The selected cells' indexes in row order, each address once: its last record in the file.
-std::vector<uint32_t> RowOrder(const std::vector<SheetCell>& cells, const CellSelection& onSheet) {
-  std::vector<uint32_t> order;
-  order.reserve(cells.size());
-  for (uint32_t i = 0; i < cells.size(); ++i) {
-    if (!onSheet || onSheet(cells[i])) order.push_back(i);
-  }
-  auto before = [&cells](uint32_t a, uint32_t b) {
-    return AddressKey(cells[a]) < AddressKey(cells[b]);
-  };
-  // Most files hold their cells in row order already.
-  if (!std::is_sorted(order.begin(), order.end(), before)) {
-    std::stable_sort(order.begin(), order.end(), before);
-  }
-  // Each address's last record kept, in place: a full sheet's order is 2 MB.
-  std::size_t kept = 0;
-  for (std::size_t n = 0; n < order.size(); ++n) {
-    bool overwritten =
-        n + 1 < order.size() && AddressKey(cells[order[n + 1]]) == AddressKey(cells[order[n]]);
-    if (!overwritten) order[kept++] = order[n];
-  }
-  order.resize(kept);
-  return order;
 }
 
 void NoteKeptFormula(std::vector<std::string>& notes, int kept, const SheetCell& cell,
@@ -110,7 +85,7 @@ void WriteNumber(SheetXmlWriter& writer, const SheetCell& cell, int style) {
 void WriteLabel(SheetXmlWriter& writer, const SheetCell& cell, const std::string& label,
                 int style) {
   Alignment alignment = AlignmentOf(label);
-  std::string text = Cp437ToUtf8(alignment == Alignment::None ? label : label.substr(1));
+  std::string text = Cp437LinesToUtf8(alignment == Alignment::None ? label : label.substr(1));
   writer.Text(cell.Row, cell.Column, style, text);
 }
 
@@ -118,7 +93,7 @@ void WriteFormula(SheetXmlWriter& writer, const SheetCell& cell, const Worksheet
                   const SheetCellPlan& plan, int style) {
   const SheetFormula& formula = records.Formulas[cell.Detail];
   const FormulaPlan& formulaPlan = plan.Formulas[cell.Detail];
-  std::string text = formula.String ? Cp437ToUtf8(*formula.String) : std::string();
+  std::string text = formula.String ? Cp437LinesToUtf8(*formula.String) : std::string();
   bool translated = !formulaPlan.Text.empty();
   FormulaRecordCell record{cell.Value,
                            &formula.Code,
@@ -133,7 +108,7 @@ void WriteFormula(SheetXmlWriter& writer, const SheetCell& cell, const Worksheet
 
 SheetCellPlan PlanSheetCells(const WorksheetRecords& records, const CellSelection& onSheet) {
   SheetCellPlan plan;
-  plan.Order = RowOrder(records.Cells, onSheet);
+  plan.Order = CellsInRowOrder(records.Cells, onSheet);
   plan.Formulas = PlanFormulas(records, plan.Order);
   return plan;
 }
@@ -145,7 +120,7 @@ int FrameSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
   int keptAsValues = 0;
   for (uint32_t index : plan.Order) {
     const SheetCell& cell = records.Cells[index];
-    styles.Register(workbook, cell.Format, CellAlignment(records, cell));
+    styles.Register(workbook, cell.Format, LookOf(records, cell));
     if (cell.Kind != SheetCellKind::Formula || !plan.Formulas[cell.Detail].Text.empty()) continue;
     const std::string& reason = plan.Formulas[cell.Detail].Reason;
     std::string comment = KeptFormulaComment(reason);
@@ -160,7 +135,7 @@ void StreamSheetCells(SheetXmlWriter& writer, const WorksheetRecords& records,
                       const SheetCellPlan& plan, const LxwCellStyles& styles) {
   for (uint32_t index : plan.Order) {
     const SheetCell& cell = records.Cells[index];
-    int style = styles.Of(cell.Format, CellAlignment(records, cell));
+    int style = styles.Of(cell.Format, LookOf(records, cell));
     switch (cell.Kind) {
       case SheetCellKind::Blank: writer.Blank(cell.Row, cell.Column, style); break;
       case SheetCellKind::Integer:

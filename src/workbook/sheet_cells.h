@@ -12,7 +12,7 @@
 #include "workbook/minizip_package.h"
 #include "workbook/sheet_formulas.h"
 #include "workbook/sheet_xml_writer.h"
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
 
 // Which of the records' cells a sheet shows; none given: all of them.

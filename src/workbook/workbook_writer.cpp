@@ -2,26 +2,22 @@
 // as a native chart on a chart sheet of its own.
 #include "workbook/workbook_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "util/cp437.h"
+#include "util/scratch_file.h"
 #include "workbook/chart_plan.h"
 #include "workbook/graph_chart.h"
 #include "workbook/minizip_package.h"
 #include "workbook/sheet_cells.h"
 #include "workbook/sheet_names.h"
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
 
 namespace {
-
-constexpr mode_t FileMode = 0666;  // before the umask, as a file made by fopen would be
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -29,44 +25,6 @@ std::string FolderOf(const std::string& path) {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
-
-std::string FileNameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A new empty file of a name of its own beside path; empty when none can be made.
-std::string MakeTemporaryFile(const std::string& path) {
-  std::string name = FolderOf(path) + "/." + FileNameOf(path) + ".XXXXXX";
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return "";
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, FileMode & ~mask);
-  ::close(fd);
-  return name;
-}
-
-// A file of a name of its own beside the workbook, removed unless it is renamed.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& beside) : path_(MakeTemporaryFile(beside)) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-  bool Made() const { return !path_.empty(); }
-  const std::string& Path() const { return path_; }
-  bool RenameTo(const std::string& path) {
-    if (std::rename(path_.c_str(), path.c_str()) != 0) return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  std::string path_;
-};
 
 GraphSkipWord SkipWordOf(const WorksheetRecords& records, const WorkbookGraph& graph,
                          std::size_t place) {
@@ -160,34 +118,38 @@ bool WriteFrame(const std::string& framePath, const WorksheetRecords& records,
 
 }  // namespace
 
-// libxlsxwriter writes the frame to a temporary file; the package is then joined from its
-// parts with the cells streamed into the sheet's, exact and fast, to a second temporary file
-// that is renamed over path.
 WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
                              const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
                              const std::string& path) {
+  return WriteWorkbook(WalkWorksheetRecords(worksheetBytes), sheetName, graphs, path);
+}
+
+// libxlsxwriter writes the frame to a scratch file; the package is then joined from its
+// parts with the cells streamed into the sheet's, exact and fast, to a second scratch file
+// that is put in place.
+WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string& sheetName,
+                             const std::vector<WorkbookGraph>& graphs, const std::string& path) {
   WorkbookReport report;
-  WorksheetRecords records = WalkWorksheetRecords(worksheetBytes);
   report.RecordProblem = records.Problem;
   if (!records.Refusal.empty()) {
     report.Error = records.Refusal;
     return report;
   }
-  TemporaryFile frame(path), temporary(path);
-  if (!frame.Made() || !temporary.Made()) {
+  ScratchFile frame(path), temporary(path);  // the frame is never put in place
+  if (frame.Name().empty() || temporary.Name().empty()) {
     report.Error = "no file can be made in " + FolderOf(path) + ": " + std::strerror(errno);
     return report;
   }
   SheetCellPlan plan = PlanSheetCells(records);
   LxwCellStyles styles(records.DefaultFormat);
-  if (!WriteFrame(frame.Path(), records, sheetName, graphs, plan, styles, report)) return report;
+  if (!WriteFrame(frame.Name(), records, sheetName, graphs, plan, styles, report)) return report;
   std::string problem =
-      JoinPackage(frame.Path(), temporary.Path(), {SheetCellsPart(1, records, plan, styles)});
+      JoinPackage(frame.Name(), temporary.Name(), {SheetCellsPart(1, records, plan, styles)});
   if (!problem.empty()) {
     report.Error = "the workbook cannot be written: " + problem;
     return report;
   }
-  if (!temporary.RenameTo(path)) {
+  if (!temporary.PutInPlace()) {
     report.Error = "the workbook cannot be put at " + path + ": " + std::strerror(errno);
     return report;
   }

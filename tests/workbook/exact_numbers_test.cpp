@@ -17,7 +17,7 @@
 #include "support/test_paths.h"
 #include "support/workbook_fixture.h"
 #include "workbook/sheet_xml_writer.h"
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
