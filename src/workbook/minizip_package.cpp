@@ -1,9 +1,13 @@
 // A workbook package made of the frame libxlsxwriter wrote with some parts written anew.
 #include "workbook/minizip_package.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "unzip.h"
+#include "util/whole_file.h"
 #include "workbook/isal_zip_entry.h"
 #include "workbook/piped_sink.h"
 #include "zip.h"
@@ -36,11 +40,59 @@ zip_fileinfo ZipInfoOf(const unz_file_info64& info) {
   return z;
 }
 
-// The package being read: its chunk buffer serves every entry, left unfilled, so that a
-// small workbook's entries touch little of it.
+// A package read from memory: minizip seeks to every entry's header two or three times,
+// and each seek in a file is a system call.
+struct MemoryFile {
+  std::vector<uint8_t> Bytes;
+  ZPOS64_T At = 0;
+};
+
+voidpf OpenMemory(voidpf opaque, const void*, int) { return opaque; }
+
+uLong ReadMemory(voidpf, voidpf stream, void* buffer, uLong size) {
+  auto* file = static_cast<MemoryFile*>(stream);
+  uLong left = static_cast<uLong>(file->Bytes.size() - file->At);
+  uLong n = size < left ? size : left;
+  std::memcpy(buffer, file->Bytes.data() + file->At, n);
+  file->At += n;
+  return n;
+}
+
+uLong WriteNothing(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T TellMemory(voidpf, voidpf stream) { return static_cast<MemoryFile*>(stream)->At; }
+
+long SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* file = static_cast<MemoryFile*>(stream);
+  ZPOS64_T base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? file->At
+                  : origin == ZLIB_FILEFUNC_SEEK_END ? file->Bytes.size()
+                                                     : 0;
+  if (offset > file->Bytes.size() - base) return -1;
+  file->At = base + offset;
+  return 0;
+}
+
+int CloseMemory(voidpf, voidpf) { return 0; }
+
+int NoError(voidpf, voidpf) { return 0; }
+
+// The package being read, whole in memory; its chunk buffer serves every entry, left
+// unfilled, so that a small workbook's entries touch little of it.
 struct Source {
+  MemoryFile File;
   unzFile Package = nullptr;
   std::unique_ptr<char[]> Chunk{new char[CopyChunk]};
+
+  bool Open(const std::string& path) {
+    if (!ReadWholeFile(path, File.Bytes)) return false;
+    zlib_filefunc64_def functions{OpenMemory, ReadMemory,  WriteNothing, TellMemory,
+                                  SeekMemory, CloseMemory, NoError,      &File};
+    Package = unzOpen2_64(path.c_str(), &functions);
+    return Package != nullptr;
+  }
+  ~Source() {
+    if (Package != nullptr) unzClose(Package);
+  }
 };
 
 // Hands over the open entry's bytes, chunk by chunk, until its end or a refusal.
@@ -123,26 +175,17 @@ std::string CopyEntries(Source& frame, zipFile out, const std::vector<StreamedPa
 std::string JoinPackage(const std::string& framePath, const std::string& outPath,
                         const std::vector<StreamedPart>& parts) {
   Source frame;
-  frame.Package = unzOpen64(framePath.c_str());
-  if (frame.Package == nullptr) return "its frame cannot be read back";
+  if (!frame.Open(framePath)) return "its frame cannot be read back";
   zipFile out = zipOpen64(outPath.c_str(), APPEND_STATUS_CREATE);
-  if (out == nullptr) {
-    unzClose(frame.Package);
-    return "its package cannot be started";
-  }
+  if (out == nullptr) return "its package cannot be started";
   std::string problem = CopyEntries(frame, out, parts);
   if (zipClose(out, nullptr) != ZIP_OK && problem.empty()) problem = "its package cannot be closed";
-  unzClose(frame.Package);
   return problem;
 }
 
 bool ReadPackagePart(const std::string& path, const std::string& name, std::string& content) {
   content.clear();
   Source package;
-  package.Package = unzOpen64(path.c_str());
-  if (package.Package == nullptr) return false;
-  bool read =
-      unzLocateFile(package.Package, name.c_str(), 1) == UNZ_OK && ReadCurrent(package, content);
-  unzClose(package.Package);
-  return read;
+  if (!package.Open(path)) return false;
+  return unzLocateFile(package.Package, name.c_str(), 1) == UNZ_OK && ReadCurrent(package, content);
 }

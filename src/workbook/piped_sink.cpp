@@ -5,14 +5,24 @@ namespace {
 
 // Chunks waiting at most: the writer keeps this far ahead, and no further.
 constexpr std::size_t MaxQueued = 4;
+constexpr std::size_t DirectBytes = 1 << 20;
 
 }  // namespace
 
-PipedSink::PipedSink(ByteSink& next) : next_(next), thread_([this] { PassOn(); }) {}
+PipedSink::PipedSink(ByteSink& next) : next_(next) {}
 
 PipedSink::~PipedSink() { Finish(); }
 
 bool PipedSink::Write(const char* data, std::size_t size) {
+  if (!thread_.joinable()) {
+    if (failed_) return false;
+    if (passedDirectly_ + size <= DirectBytes) {
+      passedDirectly_ += size;
+      failed_ = !next_.Write(data, size);
+      return !failed_;
+    }
+    thread_ = std::thread([this] { PassOn(); });
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return queue_.size() < MaxQueued || failed_; });
   if (failed_) return false;

@@ -7,35 +7,46 @@
 
 namespace {
 
-// Takes a few chunks, then refuses.
+constexpr std::size_t ChunkSize = 64 * 1024;  // the first megabyte goes on directly
+constexpr int Chunks = 64;
+
+// Takes so many chunks, then refuses.
 struct RefusingSink : ByteSink {
+  explicit RefusingSink(int chunks) : limit(chunks) {}
+  bool Write(const char*, std::size_t) override { return ++taken <= limit; }
+  int limit;
   int taken = 0;
-  bool Write(const char*, std::size_t) override { return ++taken <= 2; }
 };
+
+std::string ChunkOf(int i) { return std::string(ChunkSize, static_cast<char>('a' + i % 26)); }
 
 TEST(PipedSink, PassesEveryChunkOnInOrder) {
   StringSink out;
   std::string expected;
   {
     PipedSink pipe(out);
-    for (int i = 0; i < 1000; ++i) {
-      std::string chunk = std::to_string(i) + ",";
+    for (int i = 0; i < Chunks; ++i) {
+      std::string chunk = ChunkOf(i);
       expected += chunk;
       ASSERT_TRUE(pipe.Write(chunk.data(), chunk.size()));
     }
     EXPECT_TRUE(pipe.Finish());
   }
-  EXPECT_EQ(out.text, expected);
+  EXPECT_TRUE(out.text == expected) << "chunks lost or out of order";
 }
 
+// Refused in the first megabyte, before the thread, and after it.
 TEST(PipedSink, ARefusalReachesTheWriterAndFinish) {
-  RefusingSink next;
-  PipedSink pipe(next);
-  int accepted = 0;
-  for (int i = 0; i < 100; ++i) accepted += pipe.Write("chunk", 5) ? 1 : 0;
-  EXPECT_FALSE(pipe.Finish());
-  EXPECT_LT(accepted, 100) << "the writer learns of the refusal and stops";
-  EXPECT_FALSE(pipe.Write("late", 4));
+  for (int limit : {2, Chunks / 2}) {
+    RefusingSink next(limit);
+    PipedSink pipe(next);
+    int accepted = 0;
+    std::string chunk = ChunkOf(0);
+    for (int i = 0; i < Chunks; ++i) accepted += pipe.Write(chunk.data(), chunk.size()) ? 1 : 0;
+    EXPECT_FALSE(pipe.Finish()) << limit;
+    EXPECT_LT(accepted, Chunks) << limit << ": the writer learns of the refusal and stops";
+    EXPECT_FALSE(pipe.Write("late", 4)) << limit;
+  }
 }
 
 TEST(PipedSink, LeftUnfinishedItStopsItsThread) {
