@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "support/test_paths.h"
+#include "support/wks_builder.h"
 #include "workbook/minizip_package.h"
+#include "workbook/sheet_cells.h"
 #include "workbook/streamed_sheet_part.h"
 #include "xlsxwriter.h"
 
@@ -138,6 +140,38 @@ TEST(StreamedSheet, WritesTheCellsAsLibxlsxwriterDoes) {
   for (const char* name : {"xl/styles.xml", "xl/workbook.xml", "[Content_Types].xml"}) {
     EXPECT_EQ(Part(dir + "/streamed.xlsx", name), Part(dir + "/library.xlsx", name)) << name;
   }
+}
+
+// One walk's records on two sheets, each with the cells its selection picks.
+TEST(StreamedSheet, EachSheetOfAWorkbookGetsTheCellsItsSelectionPicks) {
+  WksBuilder file;
+  file.Bof().Number("A1", 0.1, 0x02).Label("B2", "\"right").Number("A3", 2.5).Eof();
+  WorksheetRecords records = WalkWorksheetRecords(file.Bytes());
+  std::string dir = ScratchDirectory("streamed_sheet_two");
+  lxw_workbook* workbook = NewWorkbook(dir + "/frame.xlsx");
+  lxw_worksheet* first = workbook_add_worksheet(workbook, "FIRST");
+  lxw_worksheet* second = workbook_add_worksheet(workbook, "SECOND");
+  SheetCellPlan top = PlanSheetCells(records, [](const SheetCell& c) { return c.Row < 2; });
+  SheetCellPlan rest = PlanSheetCells(records, [](const SheetCell& c) { return c.Row >= 2; });
+  LxwCellStyles styles(records.DefaultFormat);
+  std::vector<std::string> notes;
+  FrameSheetCells(workbook, first, records, top, styles, notes);
+  FrameSheetCells(workbook, second, records, rest, styles, notes);
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  ASSERT_EQ(JoinPackage(dir + "/frame.xlsx", dir + "/two.xlsx",
+                        {SheetCellsPart(1, records, top, styles),
+                         SheetCellsPart(2, records, rest, styles)}),
+            "");
+  std::string one = Part(dir + "/two.xlsx", WorksheetPartName(1));
+  std::string two = Part(dir + "/two.xlsx", WorksheetPartName(2));
+  EXPECT_NE(one.find("<dimension ref=\"A1:B2\"/>"), std::string::npos) << one;
+  EXPECT_NE(one.find("<c r=\"A1\" s=\"1\"><v>0.1</v></c>"), std::string::npos) << one;
+  EXPECT_NE(one.find("<c r=\"B2\" s=\"2\" t=\"inlineStr\"><is><t>right</t>"), std::string::npos)
+      << one;
+  EXPECT_EQ(one.find("A3"), std::string::npos) << one;
+  EXPECT_NE(two.find("<dimension ref=\"A3\"/>"), std::string::npos) << two;
+  EXPECT_NE(two.find("<row r=\"3\"><c r=\"A3\"><v>2.5</v></c></row>"), std::string::npos) << two;
+  EXPECT_EQ(two.find("A1\""), std::string::npos) << two;
 }
 
 // A package that cannot be joined says why: the caller then removes what was written.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "support/refused_families.h"
 #include "support/wks_builder.h"
@@ -311,6 +313,39 @@ TEST(WorksheetRecords, SymphonySkipWordsFollowItsGraphRecords) {
     WorksheetRecords r = WalkWorksheetRecords(sheet.Bytes());
     EXPECT_EQ(r.SkipWords, c.Words);
   }
+}
+
+}  // namespace
+
+namespace {
+
+SheetCell CellAt(uint16_t row, uint16_t column, double value) {
+  SheetCell cell;
+  cell.Row = row;
+  cell.Column = column;
+  cell.Kind = SheetCellKind::Number;
+  cell.Value = value;
+  return cell;
+}
+
+// Row order, each address's last record, and the cells a selection picks.
+TEST(WorksheetRecords, CellsInRowOrderKeepTheLastRecordOfEachAddress) {
+  const std::vector<SheetCell> cells = {CellAt(1, 0, 1), CellAt(0, 5, 2), CellAt(1, 0, 3),
+                                        CellAt(0, 2, 4), CellAt(2047, 255, 5)};
+  struct Case {
+    const char* name;
+    std::function<bool(const SheetCell&)> onSheet;
+    std::vector<uint32_t> order;
+  };
+  const std::vector<Case> cases = {
+      {"all", {}, {3, 1, 2, 4}},
+      {"row 0 only", [](const SheetCell& c) { return c.Row == 0; }, {3, 1}},
+      {"the earlier A2 only", [](const SheetCell& c) { return c.Value == 1; }, {0}},
+      {"none", [](const SheetCell&) { return false; }, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CellsInRowOrder(cells, c.onSheet), c.order) << c.name;
+  const std::vector<SheetCell> sorted = {CellAt(0, 0, 1), CellAt(0, 1, 2), CellAt(0, 1, 3)};
+  EXPECT_EQ(CellsInRowOrder(sorted), (std::vector<uint32_t>{0, 2}));
 }
 
 }  // namespace
