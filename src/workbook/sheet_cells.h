@@ -1,10 +1,9 @@
-// The worksheet's cells, formats and column widths on a sheet of the workbook: the sheet's
-// frame in libxlsxwriter (widths, formats, comments), then its cells streamed into the
-// package. Each sheet of cells takes a plan of its own (its selection of the records'
-// cells), a frame and a part; one LxwCellStyles serves them all.
+// The worksheet's cells, formats and column widths on the sheets of the workbook: each
+// sheet's frame in libxlsxwriter (widths, formats, comments), then its cells streamed into
+// the package. Each sheet takes a selection (its row order, the formulas' plans) of its own,
+// a frame and a part; one LxwCellStyles serves them all.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,33 +14,37 @@
 #include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
 
-// Which of the records' cells a sheet shows; none given: all of them.
-using CellSelection = std::function<bool(const SheetCell&)>;
-
-// The cells of one sheet as they are written.
-struct SheetCellPlan {
-  std::vector<uint32_t> Order;        // indexes into records.Cells: row by row, each address
-                                      // once (its later record wins)
-  std::vector<FormulaPlan> Formulas;  // one for each of records.Formulas
+// Which sheet of a file of several to write: its cells in row order (SheetRowOrder's) and
+// the formulas' plans, made once for all the sheets (their formulas refer to each other's
+// cells).
+struct SheetSelection {
+  int Sheet = 0;
+  const std::vector<FormulaPlan>* Plans = nullptr;
+  const std::vector<uint32_t>* Order = nullptr;
 };
 
-SheetCellPlan PlanSheetCells(const WorksheetRecords& records, const CellSelection& onSheet = {});
+// The indexes into records.Cells of the cells of sheet in row order, each address once:
+// its last record in the file.
+std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet);
+// The same for every sheet at once: [n] sheet n's.
+std::vector<std::vector<uint32_t>> SheetRowOrders(const WorksheetRecords& records);
 
-// Sets the sheet's column widths, registers a format for each number format and alignment
-// its cells use (into styles), and comments each formula kept as its value. Returns the
-// number of those formulas, and names them in notes.
+// Sets the sheet's column widths, registers a format for each number format and look its
+// cells use (into styles), and writes its comments: the cells' notes, why a formula keeps
+// its value, a live formula's stored value. Returns the number of formulas kept as their
+// stored value, and names them in notes.
 int FrameSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const WorksheetRecords& records,
-                    const SheetCellPlan& plan, LxwCellStyles& styles,
+                    const SheetSelection& selection, LxwCellStyles& styles,
                     std::vector<std::string>& notes);
 
-// Writes the plan's cells in their order, each in its style.
+// Writes the selection's cells in their order, each in its style.
 void StreamSheetCells(SheetXmlWriter& writer, const WorksheetRecords& records,
-                      const SheetCellPlan& plan, const LxwCellStyles& styles);
+                      const SheetSelection& selection, const LxwCellStyles& styles);
 
-// "A1:IV2048", the block the plan's cells fill; empty when there is none.
-std::string SheetDimension(const WorksheetRecords& records, const SheetCellPlan& plan);
+// "A1:IV2048", the block the cells of order fill; empty when there is none.
+std::string SheetDimension(const WorksheetRecords& records, const std::vector<uint32_t>& order);
 
 // The part of the workbook's n-th worksheet (1 the first), framed by FrameSheetCells: its
-// frame's part around the plan's cells. It refers to its arguments, which outlive it.
+// frame's part around the selection's cells. It refers to its arguments, which outlive it.
 StreamedPart SheetCellsPart(int worksheet, const WorksheetRecords& records,
-                            const SheetCellPlan& plan, const LxwCellStyles& styles);
+                            const SheetSelection& selection, const LxwCellStyles& styles);

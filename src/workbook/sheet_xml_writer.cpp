@@ -79,6 +79,22 @@ void SheetXmlWriter::Formula(int row, int column, int style, const std::string& 
   Flush();
 }
 
+void SheetXmlWriter::ArrayFormula(int row, int column, int style, const std::string& formula,
+                                  double value) {
+  std::string type = " t=\"array\" ref=\"";
+  AppendCellReference(type, row, column);
+  type += '"';
+  StartCell(row, column, style);
+  buffer_ += "><f";
+  buffer_ += type;
+  buffer_ += '>';
+  AppendXmlText(buffer_, formula);
+  buffer_ += "</f><v>";
+  AppendNumberText(buffer_, value);
+  buffer_ += "</v></c>";
+  Flush();
+}
+
 void SheetXmlWriter::FormulaText(int row, int column, int style, const std::string& formula,
                                  const std::string& value) {
   StartFormula(row, column, style, " t=\"str\"", formula);

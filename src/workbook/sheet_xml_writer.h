@@ -16,6 +16,8 @@ class SheetXmlWriter {
   void Number(int row, int column, int style, double value);
   void Text(int row, int column, int style, const std::string& text);
   void Formula(int row, int column, int style, const std::string& formula, double value);
+  // A formula of one cell computed as an array (it compares whole ranges cell by cell).
+  void ArrayFormula(int row, int column, int style, const std::string& formula, double value);
   // A formula whose cached value is a text (an error's name too, as libxlsxwriter gives it).
   void FormulaText(int row, int column, int style, const std::string& formula,
                    const std::string& value);

@@ -11,8 +11,10 @@
 #include "util/scratch_file.h"
 #include "workbook/chart_plan.h"
 #include "workbook/graph_chart.h"
+#include "workbook/lxw_cell_styles.h"
 #include "workbook/minizip_package.h"
 #include "workbook/sheet_cells.h"
+#include "workbook/sheet_formulas.h"
 #include "workbook/sheet_names.h"
 #include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
@@ -32,13 +34,39 @@ GraphSkipWord SkipWordOf(const WorksheetRecords& records, const WorkbookGraph& g
   return entry < records.SkipWords.size() ? records.SkipWords[entry] : GraphSkipWord{};
 }
 
+// The cells of the workbook's sheets as they are written: each sheet's row order, and the
+// formulas' plans for all of them.
+struct CellSheets {
+  std::vector<std::vector<uint32_t>> Orders;
+  std::vector<FormulaPlan> Plans;
+
+  SheetSelection Of(std::size_t sheet) const {
+    return SheetSelection{static_cast<int>(sheet), &Plans, &Orders[sheet]};
+  }
+};
+
 struct Writing {
   lxw_workbook* Workbook = nullptr;
   std::string FirstSheet;
   SheetNames Names;
   const WorksheetRecords* Records = nullptr;
   std::vector<std::string>* Notes = nullptr;
+  std::vector<lxw_worksheet*> Worksheets;  // every worksheet added
+  CellSheets* Cells = nullptr;
+  LxwCellStyles* Styles = nullptr;
 };
+
+// The writer (1.1.4) keeps the temporary file of a constant-memory worksheet open when the
+// sheet holds no cell, as it never reads it back: closed here, once a file of many sheets
+// or a long run of workbooks (the fuzzer's) would run out of file descriptors.
+void CloseFilesOfEmptySheets(const std::vector<lxw_worksheet*>& sheets) {
+  for (lxw_worksheet* sheet : sheets) {
+    if (sheet->optimize_tmpfile != nullptr && sheet->dim_rowmin == LXW_ROW_MAX) {
+      std::fclose(sheet->optimize_tmpfile);
+      sheet->optimize_tmpfile = nullptr;
+    }
+  }
+}
 
 // A sheet named otherwise than asked (a character no sheet name takes, a name in use).
 std::string TakeSheetName(Writing& w, const std::string& wanted, const std::string& what) {
@@ -75,6 +103,48 @@ GraphReport AddChart(Writing& w, const WorkbookGraph& graph, std::size_t place) 
   return report;
 }
 
+// A worksheet of cells in the frame: its widths, formats and comments.
+lxw_worksheet* FrameSheet(Writing& w, const std::string& name, std::size_t index,
+                          WorkbookReport& report) {
+  lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, name.c_str());
+  if (sheet == nullptr) return nullptr;
+  w.Worksheets.push_back(sheet);
+  report.FormulasKeptAsValues +=
+      FrameSheetCells(w.Workbook, sheet, *w.Records, w.Cells->Of(index), *w.Styles, report.Notes);
+  return sheet;
+}
+
+// A one-sheet file: the worksheet of its cells, named sheetName.
+lxw_worksheet* FrameTheSheet(Writing& w, const std::string& sheetName, WorkbookReport& report) {
+  w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
+  w.Cells->Orders = {SheetRowOrder(*w.Records, 0)};
+  w.Cells->Plans = PlanFormulas(*w.Records, w.Cells->Orders[0]);
+  return FrameSheet(w, w.FirstSheet, 0, report);
+}
+
+// A file of several sheets: a worksheet for each, named as the file names it; the formulas
+// are planned for all sheets at once, as they refer to each other's cells. The first
+// worksheet, or none when one could not be added.
+lxw_worksheet* FrameEverySheet(Writing& w, WorkbookReport& report) {
+  const WorksheetRecords& records = *w.Records;
+  std::vector<std::string> names;
+  w.Cells->Orders = SheetRowOrders(records);
+  std::vector<uint32_t> written;
+  for (std::size_t i = 0; i < records.Sheets.size(); ++i) {
+    names.push_back(TakeSheetName(w, records.Sheets[i].Name, "sheet"));
+    written.insert(written.end(), w.Cells->Orders[i].begin(), w.Cells->Orders[i].end());
+  }
+  w.FirstSheet = names.front();
+  w.Cells->Plans = PlanFormulas(records, written, &names);
+  lxw_worksheet* first = nullptr;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    lxw_worksheet* sheet = FrameSheet(w, names[i], i, report);
+    if (sheet == nullptr) return nullptr;
+    if (first == nullptr) first = sheet;
+  }
+  return first;
+}
+
 void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) {
   if (records.CellsOffSheet == 0) return;
   int n = records.CellsOffSheet;
@@ -83,30 +153,30 @@ void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) 
 }
 
 // The frame: libxlsxwriter's package of the workbook without the cells (styles, charts,
-// comments, the sheet's views and widths). False, with report.Error, when it is not written.
+// comments, the sheets' views and widths). False, with report.Error, when it is not written.
 bool WriteFrame(const std::string& framePath, const WorksheetRecords& records,
                 const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
-                const SheetCellPlan& plan, LxwCellStyles& styles, WorkbookReport& report) {
+                CellSheets& cells, LxwCellStyles& styles, WorkbookReport& report) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   Writing w;
   w.Workbook = workbook_new_opt(framePath.c_str(), &options);
   w.Records = &records;
   w.Notes = &report.Notes;
+  w.Cells = &cells;
+  w.Styles = &styles;
   if (w.Workbook == nullptr) {
     report.Error = "the workbook cannot be started";
     return false;
   }
-  w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
-  lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
-  if (sheet != nullptr) {
-    report.FormulasKeptAsValues =
-        FrameSheetCells(w.Workbook, sheet, records, plan, styles, report.Notes);
-  }
+  report.Notes.insert(report.Notes.end(), records.Notes.begin(), records.Notes.end());
+  lxw_worksheet* sheet =
+      records.Sheets.empty() ? FrameTheSheet(w, sheetName, report) : FrameEverySheet(w, report);
   for (std::size_t i = 0; i < graphs.size(); ++i) {
     report.Graphs.push_back(AddChart(w, graphs[i], i));
   }
   NoteOffSheetCells(report, records);
+  CloseFilesOfEmptySheets(w.Worksheets);
   lxw_error closed = workbook_close(w.Workbook);
   if (sheet == nullptr || closed != LXW_NO_ERROR) {
     report.Error = std::string("the workbook cannot be written: ") +
@@ -125,7 +195,7 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
 }
 
 // libxlsxwriter writes the frame to a scratch file; the package is then joined from its
-// parts with the cells streamed into the sheet's, exact and fast, to a second scratch file
+// parts with the cells streamed into the sheets', exact and fast, to a second scratch file
 // that is put in place.
 WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string& sheetName,
                              const std::vector<WorkbookGraph>& graphs, const std::string& path) {
@@ -133,6 +203,7 @@ WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string&
   report.RecordProblem = records.Problem;
   if (!records.Refusal.empty()) {
     report.Error = records.Refusal;
+    report.Refused = true;
     return report;
   }
   ScratchFile frame(path), temporary(path);  // the frame is never put in place
@@ -140,11 +211,14 @@ WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string&
     report.Error = "no file can be made in " + FolderOf(path) + ": " + std::strerror(errno);
     return report;
   }
-  SheetCellPlan plan = PlanSheetCells(records);
+  CellSheets cells;
   LxwCellStyles styles(records.DefaultFormat);
-  if (!WriteFrame(frame.Name(), records, sheetName, graphs, plan, styles, report)) return report;
-  std::string problem =
-      JoinPackage(frame.Name(), temporary.Name(), {SheetCellsPart(1, records, plan, styles)});
+  if (!WriteFrame(frame.Name(), records, sheetName, graphs, cells, styles, report)) return report;
+  std::vector<StreamedPart> parts;
+  for (std::size_t i = 0; i < cells.Orders.size(); ++i) {
+    parts.push_back(SheetCellsPart(static_cast<int>(i) + 1, records, cells.Of(i), styles));
+  }
+  std::string problem = JoinPackage(frame.Name(), temporary.Name(), parts);
   if (!problem.empty()) {
     report.Error = "the workbook cannot be written: " + problem;
     return report;

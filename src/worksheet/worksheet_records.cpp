@@ -8,6 +8,7 @@
 #include "util/little_endian.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/release3_records.h"
 #include "worksheet/wks_records.h"
 
 namespace {
@@ -87,14 +88,14 @@ void RecordsCollector::End(const WalkEnd& end) {
   Records.CellsOffSheet = end.CellsOffSheet;
 }
 
-std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells,
-                                      const std::function<bool(const SheetCell&)>& onSheet) {
-  auto key = [&cells](uint32_t i) { return cells[i].Row * (MaxColumn + 1) + cells[i].Column; };
-  std::vector<uint32_t> order;
-  order.reserve(cells.size());
-  for (uint32_t i = 0; i < cells.size(); ++i) {
-    if (!onSheet || onSheet(cells[i])) order.push_back(i);
-  }
+std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells) {
+  // Sheet by sheet in a file of several; rows of the later releases go up to 65,535.
+  auto key = [&cells](uint32_t i) {
+    return (static_cast<uint64_t>(cells[i].Sheet) << 32) |
+           (static_cast<uint64_t>(cells[i].Row) * (MaxColumn + 1) + cells[i].Column);
+  };
+  std::vector<uint32_t> order(cells.size());
+  std::iota(order.begin(), order.end(), 0);
   auto before = [&key](uint32_t a, uint32_t b) { return key(a) < key(b); };
   // Most files hold their cells in row order already.
   if (!std::is_sorted(order.begin(), order.end(), before)) {
@@ -111,6 +112,9 @@ std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells,
 }
 
 WorksheetRecords WalkWorksheetRecords(const std::vector<uint8_t>& bytes) {
+  // The later releases' workbooks, which the program refuses, the workbook reads.
+  FamilyTest family = TellFileFamily(bytes.data(), std::min(bytes.size(), FamilyTestBytes));
+  if (family.Family == FileFamily::Release3) return WalkRelease3Records(bytes);
   ByteStream stream(bytes.data(), bytes.size());
   RecordsCollector collector;
   WalkRecords(stream, {&collector});

@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "support/test_paths.h"
-#include "support/wks_builder.h"
 #include "workbook/minizip_package.h"
-#include "workbook/sheet_cells.h"
 #include "workbook/streamed_sheet_part.h"
 #include "xlsxwriter.h"
 
 namespace {
 
-enum class Kind { Number, Text, Formula, FormulaText, Blank };
+enum class Kind { Number, Text, Formula, ArrayFormula, FormulaText, Blank };
 enum Format { NoFormat, TwoDecimals, RightAligned };
 
 struct CellCase {
@@ -42,6 +40,8 @@ const std::vector<CellCase> Cells = {
     {Kind::Formula, 2, 51, TwoDecimals, 1.5, "", "A1+1<2"},
     {Kind::FormulaText, 2, 52, NoFormat, 0, "xy<&", "\"x\"&\"y\""},
     {Kind::FormulaText, 3, 0, NoFormat, 0, "#N/A", "NA()"},
+    {Kind::FormulaText, 3, 1, RightAligned, 0, "", "\"\""},
+    {Kind::ArrayFormula, 3, 2, TwoDecimals, 2.5, "", "SUM((A1:A3<2)*1)"},
     {Kind::Blank, 4, 700 % 256, TwoDecimals, 0, "", ""},
     {Kind::Blank, 5, 1, NoFormat, 0, "", ""},
     {Kind::Number, 2047, 255, NoFormat, 1048576, "", ""},
@@ -87,6 +87,10 @@ void WriteWithLibxlsxwriter(const std::string& path) {
       case Kind::Formula:
         worksheet_write_formula_num(sheet, c.row, c.column, formula.c_str(), format, c.number);
         break;
+      case Kind::ArrayFormula:
+        worksheet_write_array_formula_num(sheet, c.row, c.column, c.row, c.column, formula.c_str(),
+                                          format, c.number);
+        break;
       case Kind::FormulaText:
         worksheet_write_formula_str(sheet, c.row, c.column, formula.c_str(), format, c.text);
         break;
@@ -103,6 +107,9 @@ void StreamCells(SheetXmlWriter& writer, const std::vector<int>& styles) {
       case Kind::Number: writer.Number(c.row, c.column, style, c.number); break;
       case Kind::Text: writer.Text(c.row, c.column, style, c.text); break;
       case Kind::Formula: writer.Formula(c.row, c.column, style, c.formula, c.number); break;
+      case Kind::ArrayFormula:
+        writer.ArrayFormula(c.row, c.column, style, c.formula, c.number);
+        break;
       case Kind::FormulaText: writer.FormulaText(c.row, c.column, style, c.formula, c.text); break;
       case Kind::Blank: writer.Blank(c.row, c.column, style); break;
     }
@@ -140,38 +147,6 @@ TEST(StreamedSheet, WritesTheCellsAsLibxlsxwriterDoes) {
   for (const char* name : {"xl/styles.xml", "xl/workbook.xml", "[Content_Types].xml"}) {
     EXPECT_EQ(Part(dir + "/streamed.xlsx", name), Part(dir + "/library.xlsx", name)) << name;
   }
-}
-
-// One walk's records on two sheets, each with the cells its selection picks.
-TEST(StreamedSheet, EachSheetOfAWorkbookGetsTheCellsItsSelectionPicks) {
-  WksBuilder file;
-  file.Bof().Number("A1", 0.1, 0x02).Label("B2", "\"right").Number("A3", 2.5).Eof();
-  WorksheetRecords records = WalkWorksheetRecords(file.Bytes());
-  std::string dir = ScratchDirectory("streamed_sheet_two");
-  lxw_workbook* workbook = NewWorkbook(dir + "/frame.xlsx");
-  lxw_worksheet* first = workbook_add_worksheet(workbook, "FIRST");
-  lxw_worksheet* second = workbook_add_worksheet(workbook, "SECOND");
-  SheetCellPlan top = PlanSheetCells(records, [](const SheetCell& c) { return c.Row < 2; });
-  SheetCellPlan rest = PlanSheetCells(records, [](const SheetCell& c) { return c.Row >= 2; });
-  LxwCellStyles styles(records.DefaultFormat);
-  std::vector<std::string> notes;
-  FrameSheetCells(workbook, first, records, top, styles, notes);
-  FrameSheetCells(workbook, second, records, rest, styles, notes);
-  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
-  ASSERT_EQ(JoinPackage(dir + "/frame.xlsx", dir + "/two.xlsx",
-                        {SheetCellsPart(1, records, top, styles),
-                         SheetCellsPart(2, records, rest, styles)}),
-            "");
-  std::string one = Part(dir + "/two.xlsx", WorksheetPartName(1));
-  std::string two = Part(dir + "/two.xlsx", WorksheetPartName(2));
-  EXPECT_NE(one.find("<dimension ref=\"A1:B2\"/>"), std::string::npos) << one;
-  EXPECT_NE(one.find("<c r=\"A1\" s=\"1\"><v>0.1</v></c>"), std::string::npos) << one;
-  EXPECT_NE(one.find("<c r=\"B2\" s=\"2\" t=\"inlineStr\"><is><t>right</t>"), std::string::npos)
-      << one;
-  EXPECT_EQ(one.find("A3"), std::string::npos) << one;
-  EXPECT_NE(two.find("<dimension ref=\"A3\"/>"), std::string::npos) << two;
-  EXPECT_NE(two.find("<row r=\"3\"><c r=\"A3\"><v>2.5</v></c></row>"), std::string::npos) << two;
-  EXPECT_EQ(two.find("A1\""), std::string::npos) << two;
 }
 
 // A package that cannot be joined says why: the caller then removes what was written.

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "support/refused_families.h"
@@ -62,6 +61,24 @@ TEST(WorksheetRecords, KeepsTheFilesOwnValuesFormatsAndTexts) {
   EXPECT_FALSE(r.Formulas[r.Cells[3].Detail].String.has_value());
   EXPECT_EQ(r.Cells[4].Kind, SheetCellKind::Blank);
   EXPECT_EQ(r.Cells[4].Format, 0x22);
+}
+
+// The formulas' meaning depends on the release: the family comes with the records.
+TEST(WorksheetRecords, TheFamilyIsTheFirstRecords) {
+  const struct {
+    uint16_t Version;
+    FileFamily Family;
+  } cases[] = {{WksVersion, FileFamily::Release1A},
+               {Wk1Version, FileFamily::Release2},
+               {SymphonyVersion, FileFamily::Symphony}};
+  for (const auto& c : cases) {
+    WksBuilder sheet;
+    sheet.Bof(c.Version).Number("A1", 1).Eof();
+    EXPECT_EQ(WalkWorksheetRecords(sheet.Bytes()).Family, c.Family) << c.Version;
+  }
+  WksBuilder noBof;
+  noBof.Number("A1", 1).Eof();
+  EXPECT_EQ(WalkWorksheetRecords(noBof.Bytes()).Family, FileFamily::NoBof);
 }
 
 TEST(WorksheetRecords, AStringRecordGivesItsTextToTheFormulaJustBeforeIt) {
@@ -187,7 +204,7 @@ GraphSpec SkipGraph(uint8_t low, uint8_t high, int bodyLength = GraphBodyLength)
 // The families the reader does not read are refused as it refuses them, by the first
 // record alone: nothing of their cells is taken.
 TEST(WorksheetRecords, FamiliesTheReaderDoesNotReadAreRefused) {
-  for (RefusedFamily c : RefusedFamilies()) {
+  for (RefusedFamily c : FamiliesNoCommandReads()) {
     SCOPED_TRACE(c.File);
     c.Start.Number("A1", 1).Eof();
     WorksheetRecords r = WalkWorksheetRecords(c.Start.Bytes());
@@ -319,8 +336,9 @@ TEST(WorksheetRecords, SymphonySkipWordsFollowItsGraphRecords) {
 
 namespace {
 
-SheetCell CellAt(uint16_t row, uint16_t column, double value) {
+SheetCell CellAt(uint8_t sheet, uint16_t row, uint16_t column, double value) {
   SheetCell cell;
+  cell.Sheet = sheet;
   cell.Row = row;
   cell.Column = column;
   cell.Kind = SheetCellKind::Number;
@@ -328,24 +346,23 @@ SheetCell CellAt(uint16_t row, uint16_t column, double value) {
   return cell;
 }
 
-// Row order, each address's last record, and the cells a selection picks.
+// Sheet by sheet, row by row, each address's last record; a file in order stays in order.
 TEST(WorksheetRecords, CellsInRowOrderKeepTheLastRecordOfEachAddress) {
-  const std::vector<SheetCell> cells = {CellAt(1, 0, 1), CellAt(0, 5, 2), CellAt(1, 0, 3),
-                                        CellAt(0, 2, 4), CellAt(2047, 255, 5)};
   struct Case {
     const char* name;
-    std::function<bool(const SheetCell&)> onSheet;
+    std::vector<SheetCell> cells;
     std::vector<uint32_t> order;
   };
   const std::vector<Case> cases = {
-      {"all", {}, {3, 1, 2, 4}},
-      {"row 0 only", [](const SheetCell& c) { return c.Row == 0; }, {3, 1}},
-      {"the earlier A2 only", [](const SheetCell& c) { return c.Value == 1; }, {0}},
-      {"none", [](const SheetCell&) { return false; }, {}},
+      {"shuffled",
+       {CellAt(0, 1, 0, 1), CellAt(0, 0, 5, 2), CellAt(0, 1, 0, 3), CellAt(0, 0, 2, 4),
+        CellAt(0, 2047, 255, 5)},
+       {3, 1, 2, 4}},
+      {"in order", {CellAt(0, 0, 0, 1), CellAt(0, 0, 1, 2), CellAt(0, 0, 1, 3)}, {0, 2}},
+      {"sheets", {CellAt(1, 0, 0, 1), CellAt(0, 65535, 0, 2), CellAt(1, 0, 0, 3)}, {1, 2}},
+      {"none", {}, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(CellsInRowOrder(cells, c.onSheet), c.order) << c.name;
-  const std::vector<SheetCell> sorted = {CellAt(0, 0, 1), CellAt(0, 1, 2), CellAt(0, 1, 3)};
-  EXPECT_EQ(CellsInRowOrder(sorted), (std::vector<uint32_t>{0, 2}));
+  for (const Case& c : cases) EXPECT_EQ(CellsInRowOrder(c.cells), c.order) << c.name;
 }
 
 }  // namespace
