@@ -77,7 +77,8 @@ std::vector<std::vector<uint32_t>> SheetRowOrders(const WorksheetRecords& record
 
 std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet) {
   std::vector<std::vector<uint32_t>> orders = SheetRowOrders(records);
-  return static_cast<std::size_t>(sheet) < orders.size() ? orders[sheet] : std::vector<uint32_t>();
+  if (static_cast<std::size_t>(sheet) >= orders.size()) return {};
+  return std::move(orders[sheet]);
 }
 
 namespace {
