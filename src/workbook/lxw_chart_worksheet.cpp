@@ -21,9 +21,6 @@ lxw_worksheet* AddChartWorksheet(lxw_workbook* workbook, const std::string& name
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
   if (sheet == nullptr) return nullptr;
   worksheet_set_default_row(sheet, RowPoints, LXW_FALSE);
-  // A constant-memory sheet without a row closes its scratch file never: a batch run of
-  // thousands of workbooks would run out of files.
-  worksheet_set_row(sheet, 0, RowPoints, nullptr);
   worksheet_set_column(sheet, 0, ChartWorksheetColumns - 1, ColumnCharacters, nullptr);
   lxw_chart_options place{};
   place.x_scale = ChartWorksheetColumns * ColumnWidth / DefaultChartWidth;
