@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/open_files.h"
 #include "support/release3_fixtures.h"
 #include "support/test_paths.h"
 #include "support/wks_builder.h"
@@ -103,16 +104,6 @@ TEST(Release3Workbook, OtherProgramsComputeTheStoredValues) {
 std::string Shortest(double value) {
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-// The files open in this process.
-int OpenFiles() {
-  int n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    static_cast<void>(entry);
-    ++n;
-  }
-  return n;
 }
 
 // Sheets without a cell leave no temporary file open behind them, and still open.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 
+#include "support/open_files.h"
 #include "support/refused_families.h"
 #include "support/test_paths.h"
 #include "support/workbook_fixture.h"
@@ -685,11 +686,6 @@ TEST(WorkbookWriter, ADamagedWorksheetGivesTheWorkbookOfWhatCouldBeRead) {
   std::string error;
   std::vector<std::string> facts = ReadWorkbookFacts(path, error);
   EXPECT_NE(std::find(facts.begin(), facts.end(), "cell A2 n 2.5"), facts.end()) << Joined(facts);
-}
-
-int OpenFiles() {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                        std::filesystem::directory_iterator()));
 }
 
 // A batch run writes thousands of workbooks in one process: none may leave a file open.
