@@ -151,10 +151,11 @@ std::string RunPageHtml(const RunRecord& run) {
 bool WriteRunPage(const RunRecord& run, const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  if (!WriteTextFile(temporary, RunPageHtml(run))) {
+  std::string why;
+  if (!WriteTextFile(temporary, RunPageHtml(run), why)) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    error = "cannot write the page " + path;
+    error = "cannot write the page " + path + ": " + why;
     return false;
   }
   std::error_code ec;

@@ -88,12 +88,13 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       "Writes the graphs of a WKS worksheet as PIC files: MAIN.PIC for the current "
       "graph and one file for each named graph.",
       Wks2PicCommandName};
-  app.add_option("worksheet", options.Worksheets,
-                 "the WKS file; more than one, or a folder (its W?? files): each worksheet's "
-                 "files go into a folder named after it")
-      ->required();
+  auto* worksheets = app.add_option(
+      "worksheet", options.Worksheets,
+      "the WKS file; more than one, or a folder (its W?? and 123 files): each worksheet's "
+      "files go into a folder named after it");
   app.add_option("--out", options.OutFolder,
-                 "folder for the PIC files (made when missing); default: the worksheet's folder");
+                 "folder for the PIC files (made when missing); default: the worksheet's folder")
+      ->type_name("FOLDER");
   AddJobsOption(app, options.Jobs);
   auto* graph = app.add_option("--graph", options.Graphs,
                                "write only this graph (repeatable; MAIN is the current graph)");
@@ -122,7 +123,9 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       app.add_flag("--cells", options.Cells, "print the loaded cells as CSV, write nothing");
   list->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png)->excludes(html);
   cells->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png)->excludes(html);
-  return ParseCommandLine(app, args, Wks2PicVersion, out, err);
+  CommandVoice voice{Wks2PicVersion, std::string(WorksheetExitCodes) + InterruptExitCodes,
+                     {worksheets}};
+  return ParseCommandLine(app, args, voice, out, err);
 }
 
 // The folder the PIC files go into (made when missing), or a message saying why it cannot be.
@@ -205,7 +208,8 @@ struct PicReadBack {
 bool ReportPicture(const PicConversion& done, const OutputFile& file, const std::string& kind,
                    GraphResult& graph, Reporter& report) {
   if (!done.Written) {
-    report.GraphProblem(graph, "the " + kind + " " + file.Shown + " could not be written");
+    report.GraphProblem(graph,
+                        "the " + kind + " " + file.Shown + " could not be written: " + done.Error);
     return false;
   }
   report.Written(graph, file.Shown);

@@ -2,6 +2,8 @@
 // PIC reader gives: layers TEXT and COLOUR_n, polylines, solid hatches and texts.
 #include "pictures/pic_to_dxf.h"
 
+#include <cerrno>
+
 #include <dl_attributes.h>
 #include <dl_dxf.h>
 
@@ -273,8 +275,12 @@ PicConversion WritePicAsDxf(const std::vector<uint8_t>& pic, const std::string& 
   PicConversion result;
   result.Problem = drawing.Problem;
   DL_Dxf dxf;
+  errno = 0;
   std::unique_ptr<DL_WriterA> dw(dxf.out(dxfPath.c_str(), DL_Codes::AC1015));
-  if (!dw) return result;
+  if (!dw) {
+    result.Error = LastSystemError();
+    return result;
+  }
   WriteHeaderSection(dxf, *dw, PicPageOf(drawing));
   WriteTablesSection(dxf, *dw, ColoursDrawn(drawing));
   WriteBlocksSection(dxf, *dw);
@@ -283,5 +289,6 @@ PicConversion WritePicAsDxf(const std::vector<uint8_t>& pic, const std::string& 
   dw->dxfEOF();
   dw->close();
   result.Written = EndsWithEof(dxfPath);
+  if (!result.Written) result.Error = LastSystemError();
   return result;
 }
