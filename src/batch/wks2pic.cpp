@@ -369,35 +369,10 @@ std::string DisplayFolder(const Options& options) {
                                    : options.OutFolder;
 }
 
-// One worksheet as options name it: its graphs written, or its graph table or cells printed.
-int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& settings,
-                        std::ostream& out, std::ostream& err, WorksheetResult& result) {
-  Reporter report(out, err, Wks2PicCommandName, options.Worksheet);
-
-  std::string problem = WorksheetFileProblem(options.Worksheet);
-  if (!problem.empty()) {
-    report.Problem(problem);
-    return ExitWorksheetFailed;
-  }
-  std::string folder;
-  problem = PrepareOutFolder(options, folder);
-  if (!problem.empty()) {
-    report.Problem(problem);
-    return ExitWorksheetFailed;
-  }
+// The graphs options choose, written from the loaded worksheet; the exit code.
+int WriteGraphs(BatchHost& host, const Options& options, const pc::EmulatorSettings& settings,
+                const std::string& folder, Reporter& report, WorksheetResult& result) {
   std::string displayFolder = DisplayFolder(options);
-
-  BatchHost host;
-  StartBatchRun(host, folder, settings.HeapBytes);
-  Loaded loaded = LoadForBatch(host, options.Worksheet, report);
-  if (loaded == Loaded::Refused) return ExitWorksheetFailed;
-  bool damaged = loaded == Loaded::Damaged;
-
-  if (options.List || options.Cells) {
-    if (options.List) WriteGraphTable(out, ListGraphs());
-    if (options.Cells) WriteCellsCsv(out);
-    return damaged ? ExitWorksheetFailed : ExitAllWritten;
-  }
   bool unknownName = false;
   std::vector<int> entries = ChosenEntries(options, report, unknownName);
   ReportSharedFileNames(entries, report);
@@ -418,10 +393,51 @@ int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& sett
       !WritePngFiles(options, folder, settings.HeapBytes, pngs, report, result.Graphs)) {
     allWritten = false;
   }
+  return allWritten ? ExitAllWritten : ExitGraphFailed;
+}
+
+// The loaded worksheet's graphs written, or its graph table or cells printed.
+int ConvertLoaded(const Options& options, const pc::EmulatorSettings& settings,
+                  const std::string& folder, std::ostream& out, Reporter& report,
+                  WorksheetResult& result) {
+  BatchHost host;
+  StartBatchRun(host, folder, settings.HeapBytes);
+  Loaded loaded = LoadForBatch(host, options.Worksheet, report);
+  if (loaded == Loaded::Refused) return ExitWorksheetFailed;
+  bool damaged = loaded == Loaded::Damaged;
+  if (options.List || options.Cells) {
+    if (options.List) WriteGraphTable(out, ListGraphs());
+    if (options.Cells) WriteCellsCsv(out);
+    return damaged ? ExitWorksheetFailed : ExitAllWritten;
+  }
+  int code = WriteGraphs(host, options, settings, folder, report, result);
   // A damaged sheet still gives its graphs, drawn from what was read, as the interactive
   // command would draw them; the exit code tells the script that the sheet was not whole.
-  if (damaged) return ExitWorksheetFailed;
-  return allWritten ? ExitAllWritten : ExitGraphFailed;
+  return damaged ? ExitWorksheetFailed : code;
+}
+
+// One worksheet as options name it. An output folder made for it and left empty is taken
+// away again: a worksheet that gives no file leaves nothing behind.
+int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& settings,
+                        std::ostream& out, std::ostream& err, WorksheetResult& result) {
+  result.Worksheet = options.Worksheet;
+  Reporter report(out, err, Wks2PicCommandName, result);
+  std::string problem = WorksheetFileProblem(options.Worksheet);
+  if (!problem.empty()) {
+    report.Unreadable(problem);
+    return ExitWorksheetFailed;
+  }
+  std::error_code ec;
+  const bool folderWasThere = options.OutFolder.empty() || fs::exists(options.OutFolder, ec);
+  std::string folder;
+  problem = PrepareOutFolder(options, folder);
+  if (!problem.empty()) {
+    report.Problem(problem);
+    return ExitWorksheetFailed;
+  }
+  int code = ConvertLoaded(options, settings, folder, out, report, result);
+  if (!folderWasThere && !result.Wrote) fs::remove(options.OutFolder, ec);  // only when empty
+  return code;
 }
 
 // Writes the run's page once the run is done; a page that cannot be written makes a run that
@@ -431,7 +447,7 @@ int WithRunPage(const Options& options, const std::vector<WorksheetResult>& resu
   std::string folder = options.OutFolder.empty() ? "." : options.OutFolder;
   std::string path = (fs::path(folder) / RunPageName).string();
   std::string problem;
-  if (!WriteRunPage(RunRecordOf(results, Wks2PicCommandName, folder, when), path, problem)) {
+  if (!WriteRunPage(RunRecordOf(results, folder, when), path, problem)) {
     err << Wks2PicCommandName << ": " << problem << '\n';
     return code == ExitAllWritten ? ExitGraphFailed : code;
   }
@@ -470,6 +486,7 @@ int ConvertManyWorksheets(const Options& options, const pc::EmulatorSettings& se
   command.Name = Wks2PicCommandName;
   command.ExitAllWritten = ExitAllWritten;
   command.ExitWorksheetFailed = ExitWorksheetFailed;
+  command.ExitOutputFailed = ExitWorksheetFailed;
   command.OutputSuffix = "";  // a folder of its own for each worksheet
   command.Convert = [&options, &settings](const std::string& worksheet, const std::string& folder,
                                           std::ostream& jobOut, std::ostream& jobErr,

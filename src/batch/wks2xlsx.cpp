@@ -79,6 +79,14 @@ std::vector<WorkbookGraph> GraphsOfTheWorksheet(WorksheetResult& result) {
   return graphs;
 }
 
+// A graph that defines one of the ranges A to F: what a chart is made of.
+bool HasSeries(const GraphResult& graph) {
+  for (std::size_t k = 1; k < graph.Ranges.size(); ++k) {
+    if (graph.Ranges[k]) return true;
+  }
+  return false;
+}
+
 GraphOutcome OutcomeOf(ChartOutcome outcome) {
   switch (outcome) {
     case ChartOutcome::Written: return GraphOutcome::Written;
@@ -91,13 +99,15 @@ GraphOutcome OutcomeOf(ChartOutcome outcome) {
 // Says what the writer did with each graph and the workbook; true when every graph that
 // has a series is a chart of a complete workbook.
 bool ReportWorkbook(const WorkbookReport& written, const std::string& workbook, Reporter& report,
-                    std::ostream& out, WorksheetResult& result) {
+                    WorksheetResult& result) {
   bool whole = written.Written;
   for (std::size_t i = 0; i < result.Graphs.size(); ++i) {
     GraphResult& graph = result.Graphs[i];
     if (i >= written.Graphs.size()) {
-      graph.Outcome = GraphOutcome::Failed;
-      whole = false;
+      // The writer stopped before it came to the graph: one without a series would have
+      // been skipped, so it is counted so, and only the others failed.
+      graph.Outcome = HasSeries(graph) ? GraphOutcome::Failed : GraphOutcome::Skipped;
+      whole = whole && graph.Outcome == GraphOutcome::Skipped;
       continue;
     }
     const GraphReport& chart = written.Graphs[i];
@@ -117,7 +127,7 @@ bool ReportWorkbook(const WorkbookReport& written, const std::string& workbook, 
     report.Problem("the workbook " + workbook + " could not be written: " + written.Error);
     return false;
   }
-  out << workbook << '\n';
+  report.WrittenFile(workbook);
   return whole;
 }
 
@@ -125,10 +135,11 @@ bool ReportWorkbook(const WorkbookReport& written, const std::string& workbook, 
 int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
                       const pc::EmulatorSettings& settings, std::ostream& out, std::ostream& err,
                       WorksheetResult& result) {
-  Reporter report(out, err, Wks2XlsxCommandName, worksheet);
+  result.Worksheet = worksheet;
+  Reporter report(out, err, Wks2XlsxCommandName, result);
   std::string problem = WorksheetFileProblem(worksheet);
   if (!problem.empty()) {
-    report.Problem(problem);
+    report.Unreadable(problem);
     return ExitWorksheetFailed;
   }
   if (IsTheWorksheet(workbook, worksheet)) {
@@ -148,12 +159,12 @@ int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
   if (loaded == Loaded::Refused) return ExitWorksheetFailed;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(worksheet, bytes)) {
-    report.Problem("cannot read the worksheet's records");
+    report.Unreadable("cannot read the worksheet's records");
     return ExitWorksheetFailed;
   }
   std::vector<WorkbookGraph> graphs = GraphsOfTheWorksheet(result);
   WorkbookReport written = WriteWorkbook(bytes, OutputFolderName(worksheet), graphs, workbook);
-  bool whole = ReportWorkbook(written, workbook, report, out, result);
+  bool whole = ReportWorkbook(written, workbook, report, result);
   // The writer reads the records again, for what the program does not keep; where the
   // program's reader found the sheet whole and the writer's reading stops short, say so.
   if (loaded == Loaded::Whole && !written.RecordProblem.empty()) {
@@ -173,6 +184,7 @@ BatchCommand Wks2XlsxCommand(const pc::EmulatorSettings& settings) {
   command.Name = Wks2XlsxCommandName;
   command.ExitAllWritten = ExitAllWritten;
   command.ExitWorksheetFailed = ExitWorksheetFailed;
+  command.ExitOutputFailed = ExitGraphFailed;  // a workbook not written
   command.OutputSuffix = WorkbookSuffix;
   command.Convert = [settings](const std::string& worksheet, const std::string& workbook,
                                std::ostream& out, std::ostream& err, WorksheetResult& result) {

@@ -82,9 +82,11 @@ TEST(ArchiveRun, GoodWorksheetsAreWrittenAndEveryOneIsNamedAndCounted) {
                            "wks2pic: " +
                            dir + "/SOUTH.WKS: graph EMPTY: Define x-y ranges (" + out +
                            "/SOUTH/EMPTY.PIC not written)\n"
-                           "4 worksheets, 6 graphs: 4 written, 2 refused, 0 failed\n");
+                           "4 worksheets (1 could not be read), 6 graphs: 4 written, 2 refused, 0 failed\n");
     std::map<std::string, std::string> files = FilesUnder(out);
     EXPECT_EQ(files.size(), 4u) << "refused and skipped graphs write no file";
+    EXPECT_FALSE(fs::exists(out + "/CUT")) << "a worksheet that gives no file leaves no folder";
+    EXPECT_FALSE(fs::exists(out + "/MISSING"));
     EXPECT_NE(files["NORTH/MAIN.PIC"], files["SOUTH/MAIN.PIC"]);
     if (firstFiles.empty()) {
       firstFiles = files;
@@ -116,8 +118,9 @@ TEST(ArchiveRun, AFolderStandsForItsWorksheetsAsThePickerListsThem) {
   run = RunCommand({empty});
   EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
   EXPECT_EQ(run.Err, "wks2pic: " + empty +
-                         ": cannot open the worksheet: it is a folder without *.W?? files\n"
-                         "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n");
+                         ": cannot open the worksheet: it is a folder without *.W?? or *.123 files\n"
+                         "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, "
+                         "0 failed\n");
   EXPECT_EQ(RunCommand({dir, "--list"}).ExitCode, batch::ExitUsage);
 }
 
@@ -169,6 +172,7 @@ batch::BatchCommand FileCommand() {
     if (fs::path(worksheet).stem() == "CRASH") ::_exit(3);
     std::ofstream(output) << worksheet;
     out << output << '\n';
+    result.Wrote = true;
     err << "tofile: " << worksheet << ": a note\n";
     batch::GraphResult chart;
     chart.Name = "MAIN";

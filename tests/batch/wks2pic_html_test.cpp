@@ -104,16 +104,20 @@ TEST(Wks2PicHtml, ManyWorksheetsOnePageInTheOrderOfTheRun) {
   EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
   std::string html = ReadText(dir / "pictures" / "index.html");
   // The page's counts are the run's summary line.
-  std::string summary = "2 worksheets, 3 graphs: 2 written, 1 refused, 0 failed";
+  std::string summary =
+      "2 worksheets (1 could not be read), 3 graphs: 2 written, 1 refused, 0 failed";
   EXPECT_NE(run.Err.find(summary + "\n"), std::string::npos) << run.Err;
   EXPECT_NE(html.find("<p>" + summary + "; ran "), std::string::npos);
+  // The worksheet that could not be read has no section, only its line in the closing table.
   std::size_t bad = html.find(
-      "BAD.WKS</h2>\n<p class=\"error\">Not a 1-2-3 worksheet (a Works "
-      "spreadsheet)</p>");
+      "BAD.WKS</td><td class=\"reason\">could not be read: Not a 1-2-3 worksheet (a Works "
+      "spreadsheet)</td>");
   std::size_t sales = html.find("SALES.WKS</h2>\n<p>Files in <a href=\"SALES/\">SALES</a>");
   EXPECT_NE(bad, std::string::npos) << html;
   EXPECT_NE(sales, std::string::npos) << html;
-  EXPECT_LT(bad, sales);
+  EXPECT_LT(sales, bad);
+  EXPECT_EQ(html.find("BAD.WKS</h2>"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "pictures" / "BAD")) << "no folder for what gave no file";
   EXPECT_NE(html.find("<img src=\"SALES/MAIN.svg\""), std::string::npos);
   ExpectValidPage(dir / "pictures" / "index.html");
 }
