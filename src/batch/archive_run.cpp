@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <thread>
 
 #include "batch/batch_host.h"
+#include "batch/interruption.h"
 #include "batch/run_counts.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -122,8 +124,7 @@ std::vector<Job> JobsFor(const ArchiveOptions& options) {
     std::vector<std::string> found = WorksheetsInFolder(given);
     if (found.empty()) {
       jobs.push_back(JobOf(given, "cannot open the worksheet: it is a folder without " +
-                                      WorksheetPattern + " or " + LaterWorkbookPattern +
-                                      " files"));
+                                      WorksheetPattern + " or " + LaterWorkbookPattern + " files"));
     }
     for (const std::string& worksheet : found) jobs.push_back(JobOf(worksheet));
   }
@@ -188,14 +189,16 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 
 // The child's side: convert, send the result, and leave without running the parent's exit
 // handlers (its streams and test harness belong to the parent).
-[[noreturn]] void RunChild(Job& job, const BatchCommand& command, int fd) {
+[[noreturn]] void RunChild(Job& job, const BatchCommand& command, int fd,
+                           const SignalWatch& watch) {
+  watch.LeaveToWorker();
   ConvertHere(job, command);
   std::string bytes = EncodeResult(job.Result);
   ::_exit(WriteAll(fd, bytes.data(), bytes.size()) ? 0 : 1);
 }
 
 bool StartChild(std::vector<Job>& jobs, std::size_t index, const BatchCommand& command,
-                std::vector<Child>& running) {
+                std::vector<Child>& running, const SignalWatch& watch) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
   pid_t pid = ::fork();
@@ -207,7 +210,7 @@ bool StartChild(std::vector<Job>& jobs, std::size_t index, const BatchCommand& c
   if (pid == 0) {
     ::close(fds[0]);
     for (const Child& other : running) ::close(other.Fd);
-    RunChild(jobs[index], command, fds[1]);
+    RunChild(jobs[index], command, fds[1], watch);
   }
   ::close(fds[1]);
   running.push_back(Child{pid, fds[0], index, {}});
@@ -233,12 +236,15 @@ void FinishChild(const Child& child, Job& job, const BatchCommand& command) {
   }
 }
 
-// Reads what the running children sent; the finished ones leave running.
-void ReadChildren(std::vector<Child>& running, std::vector<Job>& jobs,
-                  const BatchCommand& command) {
+// Reads what the running children sent; the finished ones leave running. A signal to the
+// run wakes it up.
+void ReadChildren(std::vector<Child>& running, std::vector<Job>& jobs, const BatchCommand& command,
+                  const SignalWatch& watch) {
   std::vector<pollfd> polls;
   for (const Child& child : running) polls.push_back(pollfd{child.Fd, POLLIN, 0});
+  if (watch.WakeFd() >= 0) polls.push_back(pollfd{watch.WakeFd(), POLLIN, 0});
   if (::poll(polls.data(), polls.size(), -1) < 0) return;  // EINTR: the caller polls again
+  polls.resize(running.size());
   char buffer[64 * 1024];
   for (std::size_t i = polls.size(); i-- > 0;) {
     if (polls[i].revents == 0) continue;
@@ -273,10 +279,26 @@ void PrintFinished(std::vector<Job>& jobs, std::size_t& printed, const ArchiveOp
   if (options.ProgressBar && printed != before) DrawProgressBar(err, printed, jobs.size());
 }
 
-std::vector<WorksheetResult> ResultsOf(std::vector<Job>& jobs) {
+// The results of the first count jobs.
+std::vector<WorksheetResult> ResultsOf(std::vector<Job>& jobs, std::size_t count) {
   std::vector<WorksheetResult> results;
-  for (Job& job : jobs) results.push_back(std::move(job.Result));
+  for (std::size_t i = 0; i < count && i < jobs.size(); ++i) {
+    results.push_back(std::move(jobs[i].Result));
+  }
   return results;
+}
+
+// Ends the running children at once (they take their unfinished files with them) and waits
+// for them, so none goes on writing after the run has ended.
+void StopChildren(std::vector<Child>& running) {
+  for (const Child& child : running) ::kill(child.Pid, SIGTERM);
+  for (const Child& child : running) {
+    int status = 0;
+    while (::waitpid(child.Pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::close(child.Fd);
+  }
+  running.clear();
 }
 
 }  // namespace
@@ -367,26 +389,33 @@ int RunArchive(const ArchiveOptions& options, const BatchCommand& command, std::
   std::vector<Child> running;
   std::size_t next = 0;
   std::size_t printed = 0;
+  SignalWatch watch;
   if (options.ProgressBar) DrawProgressBar(err, 0, jobs.size());
-  while (printed < jobs.size()) {
+  while (printed < jobs.size() && watch.Noted() == 0) {
     while (next < jobs.size() && running.size() < jobCount) {
       if (WaitsForAnEarlierJob(jobs, next)) break;
       AssignOutput(jobs, next, command.OutputSuffix);
-      if (!StartChild(jobs, next, command, running)) {
+      if (!StartChild(jobs, next, command, running, watch)) {
         if (!running.empty()) break;  // no process to spare now: wait for one to end
         // Not even one process: convert here, as a one-worksheet run would.
         ConvertHere(jobs[next], command);
       }
       ++next;
     }
-    if (!running.empty()) ReadChildren(running, jobs, command);
+    if (!running.empty()) ReadChildren(running, jobs, command, watch);
     PrintFinished(jobs, printed, options, out, err);
   }
   if (options.ProgressBar) err << ClearLine;
   int worst = command.ExitAllWritten;
-  for (const Job& job : jobs) worst = std::max(worst, job.Result.ExitCode);
-  std::vector<WorksheetResult> done = ResultsOf(jobs);
-  err << SummaryLine(CountRun(done)) << '\n';
+  for (std::size_t i = 0; i < printed; ++i) worst = std::max(worst, jobs[i].Result.ExitCode);
+  if (watch.Noted() != 0) {
+    StopChildren(running);
+    err << command.Name << ": interrupted after " << printed << " of "
+        << Plural(static_cast<int>(jobs.size()), "worksheet") << '\n';
+    worst = ExitCodeOfSignal(watch.Noted());
+  }
+  std::vector<WorksheetResult> done = ResultsOf(jobs, printed);
+  if (watch.Noted() == 0) err << SummaryLine(CountRun(done)) << '\n';
   if (results != nullptr) *results = std::move(done);
   return worst;
 }

@@ -63,8 +63,8 @@ std::string OutputFolderName(const std::string& worksheet);
 // Each worksheet's output is <name><suffix> in the output folder; a second worksheet of the
 // same name that writes something gets <name>-2<suffix>, in the order of the run. What each
 // prints comes out whole and in the order given; then one summary line on err. An output
-// folder that cannot be used is said once, and nothing is converted. Returns the worst exit code of the worksheets; results,
-// when given, receives what became of each worksheet, in the order given.
+// folder that cannot be used is said once, and nothing is converted. Returns the worst exit code of
+// the worksheets; results, when given, receives what became of each worksheet, in the order given.
 int RunArchive(const ArchiveOptions& options, const BatchCommand& command, std::ostream& out,
                std::ostream& err, std::vector<WorksheetResult>* results = nullptr);
 

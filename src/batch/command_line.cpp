@@ -58,12 +58,12 @@ void AddJobsOption(CLI::App& app, int& jobs) {
   app.add_option("-j,--jobs", jobs,
                  "worksheets converted at the same time (default: the number of cores)")
       ->type_name("N")
-      ->check(CLI::Validator(
-          [](std::string& text) { return JobsProblem(text); }, "", "whole number"));
+      ->check(
+          CLI::Validator([](std::string& text) { return JobsProblem(text); }, "", "whole number"));
 }
 
-int ParseCommandLine(CLI::App& app, const std::vector<std::string>& args,
-                     const CommandVoice& voice, std::ostream& out, std::ostream& err) {
+int ParseCommandLine(CLI::App& app, const std::vector<std::string>& args, const CommandVoice& voice,
+                     std::ostream& out, std::ostream& err) {
   app.set_version_flag("--version", voice.Version);
   app.footer(voice.ExitCodes + "\n");
   // Extras are kept so that an unknown option is named even when a required one is missing

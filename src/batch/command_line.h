@@ -25,7 +25,7 @@ struct CommandVoice {
 // exit code when there is nothing more to do: help or version printed on out, or a
 // mistake said on err, "NAME: what was wrong" then "Run NAME --help for the options.",
 // exit 64. An unknown option is named, and so is an option given without its value.
-int ParseCommandLine(CLI::App& app, const std::vector<std::string>& args,
-                     const CommandVoice& voice, std::ostream& out, std::ostream& err);
+int ParseCommandLine(CLI::App& app, const std::vector<std::string>& args, const CommandVoice& voice,
+                     std::ostream& out, std::ostream& err);
 
 }  // namespace batch

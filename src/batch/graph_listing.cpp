@@ -18,7 +18,9 @@ constexpr int RangesColumnWidth = 15;
 constexpr int PicFileColumnWidth = 14;  // 8.3 names, or a name with a dot of at most 12
 
 // Pads text of code page 437 to width columns, counting one column a character.
-std::string PadColumn(const std::string& text, int width) { return Cp437ToUtf8(PadText(text, width)); }
+std::string PadColumn(const std::string& text, int width) {
+  return Cp437ToUtf8(PadText(text, width));
+}
 
 }  // namespace
 

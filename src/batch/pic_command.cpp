@@ -56,8 +56,8 @@ int RunPicCommand(const PicCommand& command, const std::vector<std::string>& arg
   app.add_option(
       command.OutName, outPath,
       std::string("the file to write (default: FILE") + command.Extension + " beside the input)");
-  batch::CommandVoice voice{command.Version, std::string(PicExitCodes) + batch::InterruptExitCodes,
-                            {input}};
+  batch::CommandVoice voice{
+      command.Version, std::string(PicExitCodes) + batch::InterruptExitCodes, {input}};
   int parsed = batch::ParseCommandLine(app, args, voice, out, err);
   if (parsed >= 0) return parsed;
   if (outPath.empty()) outPath = PicPathWithExtension(picPath, command.Extension);

@@ -9,6 +9,7 @@
 
 #include "pictures/markup_text.h"
 #include "pictures/pic_files.h"
+#include "util/unfinished_files.h"
 
 namespace batch {
 
@@ -117,8 +118,8 @@ std::string FilesLine(const PageWorksheet& sheet) {
 }
 
 std::string Section(const PageWorksheet& sheet, std::size_t index) {
-  std::string html = "<section id=\"" + SectionId(index) + "\">\n<h2>" +
-                     MarkupEscaped(sheet.Path) + "</h2>\n" + FilesLine(sheet);
+  std::string html = "<section id=\"" + SectionId(index) + "\">\n<h2>" + MarkupEscaped(sheet.Path) +
+                     "</h2>\n" + FilesLine(sheet);
   for (const std::string& note : sheet.Notes) {
     html += "<p class=\"note\">" + MarkupEscaped(note) + "</p>\n";
   }
@@ -168,8 +169,8 @@ std::string RunPageHtml(const RunRecord& run) {
       "<title>wks2pic: " +
       MarkupEscaped(SummaryLine(run.Counts)) + "</title>\n<style>\n" + PageStyle +
       "</style>\n</head>\n<body>\n<h1>wks2pic run</h1>\n<p>" +
-      MarkupEscaped(SummaryLine(run.Counts)) +
-      "; ran <time datetime=\"" + TimeText(run.When, "%Y-%m-%dT%H:%M:%SZ") + "\">" +
+      MarkupEscaped(SummaryLine(run.Counts)) + "; ran <time datetime=\"" +
+      TimeText(run.When, "%Y-%m-%dT%H:%M:%SZ") + "\">" +
       TimeText(run.When, "%Y-%m-%d %H:%M:%S UTC") + "</time></p>\n";
   html += Contents(run);
   for (std::size_t i = 0; i < run.Sheets.size(); ++i) html += Section(run.Sheets[i], i);
@@ -180,7 +181,9 @@ bool WriteRunPage(const RunRecord& run, const std::string& path, std::string& er
   namespace fs = std::filesystem;
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());
   std::string why;
-  if (!WriteTextFile(temporary, RunPageHtml(run), why)) {
+  bool written = WriteTextFile(temporary, RunPageHtml(run), why);
+  KeepUnfinishedFile(temporary);  // whole, but not in place until renamed
+  if (!written) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
     error = "cannot write the page " + path + ": " + why;
@@ -188,6 +191,7 @@ bool WriteRunPage(const RunRecord& run, const std::string& path, std::string& er
   }
   std::error_code ec;
   fs::rename(temporary, path, ec);
+  ForgetUnfinishedFile(temporary);
   if (ec) {
     std::error_code ignored;
     fs::remove(temporary, ignored);

@@ -28,9 +28,9 @@ struct PageGraph {
 
 // A worksheet with a graph to show: written, refused or failed.
 struct PageWorksheet {
-  std::string Path;               // as given on the command line
-  std::string Folder;             // the folder of its files, relative to the page; empty: none
-  std::string Workbook;           // its workbook, relative to the page; empty: none written
+  std::string Path;                // as given on the command line
+  std::string Folder;              // the folder of its files, relative to the page; empty: none
+  std::string Workbook;            // its workbook, relative to the page; empty: none written
   std::vector<std::string> Notes;  // what was said of the worksheet (not of its graphs)
   int GraphsWritten = 0;
   std::vector<PageGraph> Graphs;  // in the order of the run

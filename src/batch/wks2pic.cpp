@@ -123,8 +123,8 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       app.add_flag("--cells", options.Cells, "print the loaded cells as CSV, write nothing");
   list->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png)->excludes(html);
   cells->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png)->excludes(html);
-  CommandVoice voice{Wks2PicVersion, std::string(WorksheetExitCodes) + InterruptExitCodes,
-                     {worksheets}};
+  CommandVoice voice{
+      Wks2PicVersion, std::string(WorksheetExitCodes) + InterruptExitCodes, {worksheets}};
   return ParseCommandLine(app, args, voice, out, err);
 }
 

@@ -45,8 +45,8 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
                  "folder for the workbooks (made when missing); default: each worksheet's folder")
       ->type_name("FOLDER");
   AddJobsOption(app, options.Jobs);
-  CommandVoice voice{Wks2XlsxVersion, std::string(WorksheetExitCodes) + InterruptExitCodes,
-                     {worksheets}};
+  CommandVoice voice{
+      Wks2XlsxVersion, std::string(WorksheetExitCodes) + InterruptExitCodes, {worksheets}};
   return ParseCommandLine(app, args, voice, out, err);
 }
 

@@ -16,6 +16,7 @@
 #include "pc/dos_path.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "util/unfinished_files.h"
 
 namespace pc {
 
@@ -266,6 +267,7 @@ int DosCreateUnique(const std::string& folder, std::string& path) {
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) break;
     path = folder + name;
+    KeepUnfinishedFile(resolved.HostPath);  // a file under a passing name until renamed
     return AdoptDescriptor(fd, true);
   }
   Fail(DosAccessDenied);
@@ -376,6 +378,7 @@ bool DosRename(const std::string& from, const std::string& to) {
     Fail(DosAccessDenied);
     return false;
   }
+  ForgetUnfinishedFile(source.HostPath);
   return true;
 }
 
@@ -389,6 +392,7 @@ bool DosDelete(const std::string& path) {
     Fail(DosAccessDenied);
     return false;
   }
+  ForgetUnfinishedFile(resolved.HostPath);
   return true;
 }
 

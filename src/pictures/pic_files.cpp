@@ -1,5 +1,6 @@
 // PIC files on the host: reading one whole, and naming and writing the pictures made from it.
 #include "pictures/pic_files.h"
+#include "util/unfinished_files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -53,9 +54,11 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
   errno = 0;
+  KeepUnfinishedFile(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
+  ForgetUnfinishedFile(path);
   if (out) return true;
   error = LastSystemError();
   return false;

@@ -18,6 +18,7 @@
 #include "pictures/pic_reader.h"
 #include "pictures/pic_text_layout.h"
 #include "util/cp437.h"
+#include "util/unfinished_files.h"
 
 namespace {
 
@@ -276,9 +277,11 @@ PicConversion WritePicAsDxf(const std::vector<uint8_t>& pic, const std::string& 
   result.Problem = drawing.Problem;
   DL_Dxf dxf;
   errno = 0;
+  KeepUnfinishedFile(dxfPath);
   std::unique_ptr<DL_WriterA> dw(dxf.out(dxfPath.c_str(), DL_Codes::AC1015));
   if (!dw) {
     result.Error = LastSystemError();
+    ForgetUnfinishedFile(dxfPath);
     return result;
   }
   WriteHeaderSection(dxf, *dw, PicPageOf(drawing));
@@ -288,6 +291,7 @@ PicConversion WritePicAsDxf(const std::vector<uint8_t>& pic, const std::string& 
   WriteObjectsSection(*dw);
   dw->dxfEOF();
   dw->close();
+  ForgetUnfinishedFile(dxfPath);
   result.Written = EndsWithEof(dxfPath);
   if (!result.Written) result.Error = LastSystemError();
   return result;

@@ -9,6 +9,7 @@
 
 #include "pc/adapter_picture.h"
 #include "util/palette_png.h"
+#include "util/unfinished_files.h"
 
 namespace {
 
@@ -37,8 +38,12 @@ std::string WritePicturePng(const pc::Display& display, int width, int height,
 
   // Written under a scratch name and renamed, so a failure never leaves half a file.
   const std::string scratch = path + ".part";
+  KeepUnfinishedFile(scratch);
   std::FILE* file = std::fopen(scratch.c_str(), "wb");
-  if (file == nullptr) return std::strerror(errno);
+  if (file == nullptr) {
+    ForgetUnfinishedFile(scratch);
+    return std::strerror(errno);
+  }
   bool written = WriteBytes(file, bytes);
   if (!written) error = std::strerror(errno);
   if (std::fclose(file) != 0 && written) {
@@ -50,5 +55,6 @@ std::string WritePicturePng(const pc::Display& display, int width, int height,
     error = std::strerror(errno);
   }
   if (!written) std::remove(scratch.c_str());
+  ForgetUnfinishedFile(scratch);
   return written ? "" : error;
 }

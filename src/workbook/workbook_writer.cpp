@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "util/cp437.h"
+#include "util/unfinished_files.h"
 #include "workbook/chart_plan.h"
 #include "workbook/graph_chart.h"
 #include "workbook/sheet_cells.h"
@@ -43,6 +44,7 @@ std::string MakeTemporaryFile(const std::string& path) {
   ::umask(mask);
   ::fchmod(fd, FileMode & ~mask);
   ::close(fd);
+  KeepUnfinishedFile(name);  // an interrupted run takes it away
   return name;
 }
 
@@ -127,6 +129,7 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
   w.Notes = &report.Notes;
   if (w.Workbook == nullptr) {
     std::remove(temporary.c_str());
+    ForgetUnfinishedFile(temporary);
     report.Error = "the workbook cannot be started";
     return report;
   }
@@ -142,6 +145,7 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
   lxw_error closed = workbook_close(w.Workbook);
   if (sheet == nullptr || closed != LXW_NO_ERROR) {
     std::remove(temporary.c_str());
+    ForgetUnfinishedFile(temporary);
     report.Error = std::string("the workbook cannot be written: ") +
                    (closed != LXW_NO_ERROR ? lxw_strerror(closed) : "no sheet for its cells");
     return report;
@@ -149,8 +153,10 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     report.Error = "the workbook cannot be put at " + path + ": " + std::strerror(errno);
     std::remove(temporary.c_str());
+    ForgetUnfinishedFile(temporary);
     return report;
   }
+  ForgetUnfinishedFile(temporary);
   report.Written = true;
   return report;
 }

@@ -70,21 +70,22 @@ TEST(ArchiveRun, GoodWorksheetsAreWrittenAndEveryOneIsNamedAndCounted) {
     EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed) << "the worst of the worksheets";
     EXPECT_EQ(run.Out, out + "/NORTH/MAIN.PIC\n" + out + "/NORTH/TREND.PIC\n" + out +
                            "/SOUTH/MAIN.PIC\n" + out + "/SOUTH/TREND.PIC\n");
-    EXPECT_EQ(run.Err, "wks2pic: " + dir + "/NORTH.WKS: graph EMPTY: Define x-y ranges (" + out +
-                           "/NORTH/EMPTY.PIC not written)\n"
-                           "wks2pic: " +
-                           dir +
-                           "/MISSING.WKS: cannot open the worksheet: no such file\n"
-                           "wks2pic: " +
-                           dir +
-                           "/CUT.WKS: damaged worksheet: the file ends inside a record\n"
-                           "wks2pic: " +
-                           dir +
-                           "/CUT.WKS: graph MAIN: defines no range; skipped\n"
-                           "wks2pic: " +
-                           dir + "/SOUTH.WKS: graph EMPTY: Define x-y ranges (" + out +
-                           "/SOUTH/EMPTY.PIC not written)\n"
-                           "4 worksheets (1 could not be read), 6 graphs: 4 written, 2 refused, 0 failed\n");
+    EXPECT_EQ(run.Err,
+              "wks2pic: " + dir + "/NORTH.WKS: graph EMPTY: Define x-y ranges (" + out +
+                  "/NORTH/EMPTY.PIC not written)\n"
+                  "wks2pic: " +
+                  dir +
+                  "/MISSING.WKS: cannot open the worksheet: no such file\n"
+                  "wks2pic: " +
+                  dir +
+                  "/CUT.WKS: damaged worksheet: the file ends inside a record\n"
+                  "wks2pic: " +
+                  dir +
+                  "/CUT.WKS: graph MAIN: defines no range; skipped\n"
+                  "wks2pic: " +
+                  dir + "/SOUTH.WKS: graph EMPTY: Define x-y ranges (" + out +
+                  "/SOUTH/EMPTY.PIC not written)\n"
+                  "4 worksheets (1 could not be read), 6 graphs: 4 written, 2 refused, 0 failed\n");
     std::map<std::string, std::string> files = FilesUnder(out);
     EXPECT_EQ(files.size(), 4u) << "refused and skipped graphs write no file";
     EXPECT_FALSE(fs::exists(out + "/CUT")) << "a worksheet that gives no file leaves no folder";
@@ -119,10 +120,11 @@ TEST(ArchiveRun, AFolderStandsForItsWorksheetsAsThePickerListsThem) {
   std::string empty = ScratchDirectory("batch/archive_empty_folder");
   run = RunCommand({empty});
   EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
-  EXPECT_EQ(run.Err, "wks2pic: " + empty +
-                         ": cannot open the worksheet: it is a folder without *.W?? or *.123 files\n"
-                         "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, "
-                         "0 failed\n");
+  EXPECT_EQ(run.Err,
+            "wks2pic: " + empty +
+                ": cannot open the worksheet: it is a folder without *.W?? or *.123 files\n"
+                "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, "
+                "0 failed\n");
   EXPECT_EQ(RunCommand({dir, "--list"}).ExitCode, batch::ExitUsage);
 }
 
