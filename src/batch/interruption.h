@@ -18,7 +18,7 @@ class SignalWatch {
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
-  int Noted() const;  // 0, or the signal that came
+  int Noted() const;   // 0, or the signal that came
   int WakeFd() const;  // becomes readable when a signal comes: poll it beside the workers
   // In a new worker: its own signals end it at once, and the watch's pipe is closed.
   void LeaveToWorker() const;

@@ -55,7 +55,8 @@ Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& rep
   if (!outcome.ErrorMessages.empty()) {
     std::string message = Cp437ToUtf8(outcome.ErrorMessages.front());
     // The refusal of a file of another family says all there is to say.
-    report.Unreadable(LoadWasRefused() ? message : "cannot open the worksheet (" + message + ")");
+    report.Unreadable(LoadWasRefused() ? LoadRefusal
+                                       : "cannot open the worksheet (" + message + ")");
     return Loaded::Refused;
   }
   for (const std::string& note : LoadNotes) report.Problem(note);

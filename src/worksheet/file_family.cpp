@@ -93,6 +93,8 @@ std::string RefusalMessage(const FamilyTest& test) {
   return "Not a 1-2-3 worksheet (" + test.Kind + ")";
 }
 
+std::string ScreenRefusalMessage(const FamilyTest& test) { return "Can't read " + test.Kind; }
+
 std::string VersionWordText(uint16_t version) {
   char text[8];
   std::snprintf(text, sizeof text, "%04Xh", version);

@@ -23,6 +23,7 @@
 uint8_t LoadCounter = 0;
 std::string LoadProblem;
 std::vector<std::string> LoadNotes;
+std::string LoadRefusal;
 
 namespace {
 
@@ -593,6 +594,7 @@ void ResetRecordReader() {
   LoadCounter = 0;
   LoadProblem.clear();
   LoadNotes.clear();
+  LoadRefusal.clear();
   ForgetNotANumberCells();
 }
 
@@ -609,6 +611,7 @@ void ReadWorksheet() {
   if (LastKey == EscKey) return;
   LoadProblem.clear();
   LoadNotes.clear();
+  LoadRefusal.clear();
   if (!OpenWorksheetFile()) {
     RefuseWorksheet(ProblemOpenFailed, Settings.LastErrorText);
     return;
@@ -620,7 +623,9 @@ void ReadWorksheet() {
     Reader.Handle = -1;
     pc::TakeIOResult();
     bool works = family.Family == FileFamily::WorksSpreadsheet;
-    RefuseWorksheet(works ? ProblemWorksSpreadsheet : ProblemOtherFamily, RefusalMessage(family));
+    LoadRefusal = RefusalMessage(family);
+    RefuseWorksheet(works ? ProblemWorksSpreadsheet : ProblemOtherFamily,
+                    ScreenRefusalMessage(family));
     return;
   }
   Reader.Family = family.Family;

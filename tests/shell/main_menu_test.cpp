@@ -177,7 +177,7 @@ TEST_F(MainMenuRun, AWorksSpreadsheetIsRefusedAndADamagedSheetGivesWhatWasRead) 
   Retrieve("works");
   Keys("\x1b");
   EXPECT_EQ(RunToExit(), 0);
-  EXPECT_TRUE(EverShown("*** Not a 1-2-3 worksheet (a Works spreadsheet) ***"));
+  EXPECT_TRUE(EverShown("*** Can't read a Works spreadsheet ***, Press [ESC] to Continue"));
   EXPECT_EQ(NamedGraphCount, 3) << "the loaded worksheet stays";
 
   SetUp();
@@ -205,8 +205,10 @@ TEST_F(MainMenuRun, AWorkbookOfALaterReleaseIsRefusedAndTheLoadedWorksheetStays)
   Retrieve("book.wb3");
   Keys("\x1b");
   EXPECT_EQ(RunToExit(), 0);
-  EXPECT_TRUE(EverShown("*** Not a 1-2-3 worksheet (a 1-2-3 release 3 workbook) ***"));
-  EXPECT_TRUE(EverShown("*** Not a 1-2-3 worksheet (a Quattro Pro for Windows notebook) ***"));
+  // The error line holds the refusal whole, its Esc hint included.
+  EXPECT_TRUE(EverShown("*** Can't read a 1-2-3 release 3 workbook ***, Press [ESC] to Continue"));
+  EXPECT_TRUE(
+      EverShown("*** Can't read a Quattro Pro for Windows notebook ***, Press [ESC] to Continue"));
   EXPECT_EQ(NamedGraphCount, 3) << "the loaded worksheet stays";
   EXPECT_NE(LastLines()[10].find("G1"), std::string::npos);
 }

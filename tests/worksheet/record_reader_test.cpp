@@ -323,15 +323,11 @@ TEST_F(RecordReaderTest, ARefusedLoadShowsWhyAndKeepsTheWorksheet) {
   };
   const TestCase cases[] = {
       {"MISSING.WKS", "*** Disk Error ***", ProblemOpenFailed},
-      {"WORKS.WKS", "*** Not a 1-2-3 worksheet (a Works spreadsheet) ***", ProblemWorksSpreadsheet},
-      {"BOOK.WK3", "*** Not a 1-2-3 worksheet (a 1-2-3 release 3 workbook) ***",
-       ProblemOtherFamily},
-      {"BOOK.WK4", "*** Not a 1-2-3 worksheet (a 1-2-3 release 4 or 5 workbook) ***",
-       ProblemOtherFamily},
-      {"BOOK.WB1", "*** Not a 1-2-3 worksheet (a Quattro Pro for Windows notebook) ***",
-       ProblemOtherFamily},
-      {"STYLE.FMT", "*** Not a 1-2-3 worksheet (a 1-2-3 release 2 format file) ***",
-       ProblemOtherFamily},
+      {"WORKS.WKS", "*** Can't read a Works spreadsheet ***", ProblemWorksSpreadsheet},
+      {"BOOK.WK3", "*** Can't read a 1-2-3 release 3 workbook ***", ProblemOtherFamily},
+      {"BOOK.WK4", "*** Can't read a 1-2-3 release 4 or 5 workbook ***", ProblemOtherFamily},
+      {"BOOK.WB1", "*** Can't read a Quattro Pro for Windows notebook ***", ProblemOtherFamily},
+      {"STYLE.FMT", "*** Can't read a 1-2-3 release 2 format file ***", ProblemOtherFamily},
   };
   // Each holds cells as a 1-2-3 worksheet would, which must not be loaded.
   WksBuilder works;
