@@ -52,6 +52,7 @@ struct SearchEntry {
   std::string Name;  // 8.3
   uint8_t Attribute = 0;
   uint32_t Size = 0;
+  std::string DiskName;  // as the host spells it
 };
 
 struct DosState {
@@ -183,6 +184,7 @@ bool FillDtaFromSearch() {
   Dos.Dta.Attribute = entry.Attribute;
   Dos.Dta.Size = entry.Size;
   Dos.Dta.Name = entry.Name;
+  Dos.Dta.DiskName = entry.DiskName.empty() ? entry.Name : entry.DiskName;
   return true;
 }
 
@@ -448,7 +450,7 @@ bool DosFindFirst(const std::string& pattern, uint8_t attributes) {
   if (directory.HostPath != "/" && (attributes & DosAttrDirectory)) {
     for (const char* dots : {".", ".."}) {
       if (MatchesDosPattern(dots, namePattern)) {
-        Dos.SearchResults.push_back(SearchEntry{dots, DosAttrDirectory, 0});
+        Dos.SearchResults.push_back(SearchEntry{dots, DosAttrDirectory, 0, dots});
       }
     }
   }
@@ -457,6 +459,7 @@ bool DosFindFirst(const std::string& pattern, uint8_t attributes) {
     const std::string hostPath =
         (directory.HostPath == "/" ? "" : directory.HostPath) + "/" + entry.HostName;
     SearchEntry found = EntryFor(entry.Name, hostPath);
+    found.DiskName = entry.HostName;
     if (IsWanted(entry.HostName, hostPath, attributes, found)) Dos.SearchResults.push_back(found);
   }
   return FillDtaFromSearch();
@@ -480,6 +483,12 @@ DosTime DosGetTime() {
 void DosWriteStdout(const std::string& text) { CurrentHost().WriteStdout(text); }
 
 void DosExit(int code) { throw ProgramEnded{code}; }
+
+std::string DosDiskName(const std::string& path) {
+  const ResolvedPath resolved = ResolveDosPath(path, Dos.HostCurrentDirectory);
+  if (resolved.Status != PathStatus::Found) return "";
+  return fs::path(resolved.HostPath).filename().string();
+}
 
 std::string DosPathToHost(const std::string& path) {
   return ResolveDosPath(path, Dos.HostCurrentDirectory).HostPath;
