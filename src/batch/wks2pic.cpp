@@ -279,6 +279,7 @@ GraphOutcome WriteEntry(BatchHost& host, int entry, const Options& options,
     report.GraphProblem(graph, "its file " + shown + " would replace the worksheet; not written");
     return GraphOutcome::Failed;
   }
+  pc::TakeHostErrorText();  // what is said of this graph is its own
   StepOutcome outcome = WriteGraphFile(host, entry);
   if (!outcome.ErrorMessages.empty()) {
     // A refused graph writes no file: an earlier one of its name stays.
@@ -293,7 +294,9 @@ GraphOutcome WriteEntry(BatchHost& host, int entry, const Options& options,
     return GraphOutcome::Failed;
   }
   if (outcome.IOFailed) {
-    report.GraphProblem(graph, "the PIC file " + shown + " could not be written");
+    std::string why = pc::TakeHostErrorText();
+    report.GraphProblem(graph, "the PIC file " + shown + " could not be written" +
+                                   (why.empty() ? "" : ": " + why));
     return GraphOutcome::Failed;
   }
   report.Written(graph, shown);

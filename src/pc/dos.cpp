@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -63,11 +64,18 @@ struct DosState {
   std::vector<SearchEntry> SearchResults;   // the entries the last find first matched
   std::size_t SearchNext = 0;               // the next of them for find next
   MemoryFile Memory;                        // DosRegisterMemoryFile's file
+  int HostError = 0;                        // errno of the last host call that failed
 };
 
 DosState Dos;
 
 void Fail(int code) { Dos.IOResult = code; }
+
+// A failure of the host's own call: its errno is kept for the messages of the batch commands.
+void FailOnHost(int code) {
+  Dos.HostError = errno;
+  Fail(code);
+}
 
 OpenFile* FileOf(int handle) {
   if (handle < FirstFileHandle || handle >= HandleCount) return nullptr;
@@ -242,7 +250,7 @@ int DosCreate(const std::string& path) {
   const int fd = ::open(resolved.HostPath.c_str(),
                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, CreatedFileMode);
   if (fd < 0) {
-    Fail(DosAccessDenied);
+    FailOnHost(DosAccessDenied);
     return -1;
   }
   ::fcntl(fd, F_SETFL, 0);
@@ -267,7 +275,10 @@ int DosCreateUnique(const std::string& folder, std::string& path) {
     const int fd = ::open(resolved.HostPath.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, CreatedFileMode);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) break;
+    if (fd < 0) {
+      Dos.HostError = errno;
+      break;
+    }
     path = folder + name;
     KeepUnfinishedFile(resolved.HostPath);  // a file under a passing name until renamed
     return AdoptDescriptor(fd, true);
@@ -325,7 +336,7 @@ int32_t DosWrite(int handle, const void* buffer, uint32_t count) {
     const ssize_t n = ::write(file->Fd, in + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      Fail(DosWriteFault);  // disk full or a write error: never reported as written
+      FailOnHost(DosWriteFault);  // disk full or a write error: never reported as written
       break;
     }
     done += static_cast<uint32_t>(n);
@@ -377,7 +388,7 @@ bool DosRename(const std::string& from, const std::string& to) {
     return false;
   }
   if (std::rename(source.HostPath.c_str(), target.HostPath.c_str()) != 0) {
-    Fail(DosAccessDenied);
+    FailOnHost(DosAccessDenied);
     return false;
   }
   ForgetUnfinishedFile(source.HostPath);
@@ -483,6 +494,12 @@ DosTime DosGetTime() {
 void DosWriteStdout(const std::string& text) { CurrentHost().WriteStdout(text); }
 
 void DosExit(int code) { throw ProgramEnded{code}; }
+
+std::string TakeHostErrorText() {
+  const int error = Dos.HostError;
+  Dos.HostError = 0;
+  return error == 0 ? "" : std::strerror(error);
+}
 
 std::string DosDiskName(const std::string& path) {
   const ResolvedPath resolved = ResolveDosPath(path, Dos.HostCurrentDirectory);

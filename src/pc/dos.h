@@ -71,6 +71,10 @@ void DosWriteStdout(const std::string& text);
 
 [[noreturn]] void DosExit(int code);
 
+// Why the last host call behind a failed DOS service failed ("Permission denied"), or empty;
+// reading it clears it. DOS itself only knows its error codes; the batch commands say more.
+std::string TakeHostErrorText();
+
 // The name of the entry a DOS path names as the disk holds it (UTF-8), or empty when the path
 // names none.
 std::string DosDiskName(const std::string& path);
