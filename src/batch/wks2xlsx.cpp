@@ -79,10 +79,10 @@ std::vector<WorkbookGraph> GraphsOfTheWorksheet(WorksheetResult& result) {
   return graphs;
 }
 
-// A graph that defines one of the ranges A to F: what a chart is made of.
-bool HasSeries(const GraphResult& graph) {
-  for (std::size_t k = 1; k < graph.Ranges.size(); ++k) {
-    if (graph.Ranges[k]) return true;
+// A graph that defines some range: the writer skips only those that define none.
+bool DefinesAnyRange(const GraphResult& graph) {
+  for (bool defined : graph.Ranges) {
+    if (defined) return true;
   }
   return false;
 }
@@ -104,9 +104,9 @@ bool ReportWorkbook(const WorkbookReport& written, const std::string& workbook, 
   for (std::size_t i = 0; i < result.Graphs.size(); ++i) {
     GraphResult& graph = result.Graphs[i];
     if (i >= written.Graphs.size()) {
-      // The writer stopped before it came to the graph: one without a series would have
+      // The writer stopped before it came to the graph: one that defines nothing would have
       // been skipped, so it is counted so, and only the others failed.
-      graph.Outcome = HasSeries(graph) ? GraphOutcome::Failed : GraphOutcome::Skipped;
+      graph.Outcome = DefinesAnyRange(graph) ? GraphOutcome::Failed : GraphOutcome::Skipped;
       whole = whole && graph.Outcome == GraphOutcome::Skipped;
       continue;
     }
