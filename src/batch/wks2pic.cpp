@@ -295,8 +295,8 @@ GraphOutcome WriteEntry(BatchHost& host, int entry, const Options& options,
   }
   if (outcome.IOFailed) {
     std::string why = pc::TakeHostErrorText();
-    report.GraphProblem(graph, "the PIC file " + shown + " could not be written" +
-                                   (why.empty() ? "" : ": " + why));
+    report.GraphProblem(
+        graph, "the PIC file " + shown + " could not be written" + (why.empty() ? "" : ": " + why));
     return GraphOutcome::Failed;
   }
   report.Written(graph, shown);

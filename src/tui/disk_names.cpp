@@ -10,8 +10,7 @@ constexpr char CutMark = static_cast<char>(0xAF);  // "»" in code page 437
 
 }  // namespace
 
-std::string ScreenDiskName(const std::string& shortName, const std::string& diskName,
-                           int width) {
+std::string ScreenDiskName(const std::string& shortName, const std::string& diskName, int width) {
   std::string upperShort = shortName;
   std::string upperDisk = diskName;
   UpperCaseText(upperShort);

@@ -5,5 +5,4 @@
 
 // The disk name in code page 437 at most width characters long (a longer one ends with
 // "»"), or empty when it says no more than the short name (the same but for case).
-std::string ScreenDiskName(const std::string& shortName, const std::string& diskName,
-                           int width);
+std::string ScreenDiskName(const std::string& shortName, const std::string& diskName, int width);

@@ -75,17 +75,27 @@ void InsertDiskName(const std::string& diskName, int position, int count) {
   DiskNameTable[static_cast<std::size_t>(position)] = diskName;
 }
 
+bool DiskNameShown = false;  // the menu line holds a disk name of the list
+
+void WriteDiskName(const std::string& disk) {
+  UseNormalAttr();
+  WriteAt(PadText(disk, DiskNameWidth), DiskNameColumn, MenuRow);
+  DiskNameShown = !disk.empty();
+}
+
 // The selected entry's name as the disk holds it, on the menu line while the list is up; the
 // line is only written when a name says more than its 8.3 form, so lists of short names
 // look as they always did.
 void ShowDiskName(const std::array<std::string, MaxPickerNames + 1>* diskNames,
-                  const std::string& name, int s, bool& shown) {
+                  const std::string& name, int s) {
   if (diskNames == nullptr) return;
   std::string disk = ScreenDiskName(name, (*diskNames)[static_cast<std::size_t>(s)], DiskNameWidth);
-  if (disk.empty() && !shown) return;
-  UseNormalAttr();
-  WriteAt(PadText(disk, DiskNameWidth), DiskNameColumn, MenuRow);
-  shown = !disk.empty();
+  if (!disk.empty() || DiskNameShown) WriteDiskName(disk);
+}
+
+// Typing a name after the list: the disk name of an entry no longer chosen goes.
+void HideDiskName() {
+  if (DiskNameShown) WriteDiskName("");
 }
 
 // The subdirectories, then the files matching the mask, into the one sorted table.
@@ -156,7 +166,7 @@ int ListPicker(const std::array<std::string, MaxPickerNames + 1>& names, int n,
   int s = 1;
   int top = 0;
   int previous = 0;  // 0: none drawn selected since the list was drawn
-  bool diskNameShown = false;
+  DiskNameShown = false;
   DrawList(names, n, title, g, top);
   CursorNormal();
   const uint16_t selected = SelectAttr == HighlightAttr ? PlainSelectAttr : SelectAttr;
@@ -166,7 +176,7 @@ int ListPicker(const std::array<std::string, MaxPickerNames + 1>& names, int n,
       DrawList(names, n, title, g, top);
       previous = 0;
     }
-    ShowDiskName(diskNames, names[static_cast<std::size_t>(s)], s, diskNameShown);
+    ShowDiskName(diskNames, names[static_cast<std::size_t>(s)], s);
     SetTextAttr(HighlightAttr);
     if (previous != 0) DrawEntry(names, previous, top);
     SetTextAttr(selected);
@@ -212,7 +222,10 @@ void FilePicker(std::string& name, const std::string& mask) {
     const int s = ListPicker(NameTable, count, CutText(" " + pattern + "." + mask), &DiskNameTable);
     text = s > 0 ? NameTable[static_cast<std::size_t>(s)] : std::string();
     // Another key: it stays in LastKey and becomes the first key typed into the name.
-    if (s == -1) break;
+    if (s == -1) {
+      HideDiskName();
+      break;
+    }
     if (text.find('\\') != std::string::npos) {
       Settings.PickSubdir = CutText(Settings.PickSubdir + text);
       continue;
