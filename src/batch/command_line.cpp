@@ -66,8 +66,8 @@ int ParseCommandLine(CLI::App& app, const std::vector<std::string>& args, const 
                      std::ostream& out, std::ostream& err) {
   app.set_version_flag("--version", voice.Version);
   app.footer(voice.ExitCodes + "\n");
-  // Extras are kept so that an unknown option is named even when a required one is missing
-  // too; the required ones are checked here for the same reason.
+  // Extras are kept so that an unknown option is named, before a required one it may have
+  // kept from its place ("wks2pic --bogus" names --bogus, not the missing worksheet).
   app.allow_extras(true);
   std::string problem;
   // CLI11 takes a vector of arguments last first.
@@ -83,14 +83,7 @@ int ParseCommandLine(CLI::App& app, const std::vector<std::string>& args, const 
   } catch (const CLI::ParseError& e) {
     problem = UsageProblem(app, args, e);
   }
-  if (problem.empty() && !app.remaining().empty()) {
-    problem = UnknownOptionProblem(app.remaining());
-  }
-  for (const CLI::Option* option : voice.Required) {
-    if (problem.empty() && option->count() == 0) {
-      problem = option->get_name() + " is required";
-    }
-  }
+  if (!app.remaining().empty()) problem = UnknownOptionProblem(app.remaining());
   if (problem.empty()) return -1;
   err << app.get_name() << ": " << problem << "\nRun " << app.get_name()
       << " --help for the options.\n";

@@ -17,8 +17,6 @@ void AddJobsOption(CLI::App& app, int& jobs);
 struct CommandVoice {
   std::string Version;    // "wks2pic 1.00 (PLOTGEN)"
   std::string ExitCodes;  // "Exit codes: 0 ..., 64 the command line was not understood."
-  // The positionals a run cannot do without, as --help names them ("worksheet").
-  std::vector<CLI::Option*> Required;
 };
 
 // Parses args (without the program name) into app's options. Returns -1 to go on, or the

@@ -52,12 +52,11 @@ int RunPicCommand(const PicCommand& command, const std::vector<std::string>& arg
   CLI::App app{command.Purpose, command.Name};
   std::string picPath;
   std::string outPath;
-  auto* input = app.add_option("FILE.PIC", picPath, "the PIC file to draw");
+  app.add_option("FILE.PIC", picPath, "the PIC file to draw")->required();
   app.add_option(
       command.OutName, outPath,
       std::string("the file to write (default: FILE") + command.Extension + " beside the input)");
-  batch::CommandVoice voice{
-      command.Version, std::string(PicExitCodes) + batch::InterruptExitCodes, {input}};
+  batch::CommandVoice voice{command.Version, std::string(PicExitCodes) + batch::InterruptExitCodes};
   int parsed = batch::ParseCommandLine(app, args, voice, out, err);
   if (parsed >= 0) return parsed;
   if (outPath.empty()) outPath = PicPathWithExtension(picPath, command.Extension);

@@ -88,10 +88,11 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       "Writes the graphs of a WKS worksheet as PIC files: MAIN.PIC for the current "
       "graph and one file for each named graph.",
       Wks2PicCommandName};
-  auto* worksheets = app.add_option(
-      "worksheet", options.Worksheets,
-      "the WKS file; more than one, or a folder (its W?? and 123 files): each worksheet's "
-      "files go into a folder named after it");
+  app.add_option(
+         "worksheet", options.Worksheets,
+         "the WKS file; more than one, or a folder (its W?? and 123 files): each worksheet's "
+         "files go into a folder named after it")
+      ->required();
   app.add_option("--out", options.OutFolder,
                  "folder for the PIC files (made when missing); default: the worksheet's folder")
       ->type_name("FOLDER");
@@ -123,8 +124,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       app.add_flag("--cells", options.Cells, "print the loaded cells as CSV, write nothing");
   list->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png)->excludes(html);
   cells->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png)->excludes(html);
-  CommandVoice voice{
-      Wks2PicVersion, std::string(WorksheetExitCodes) + InterruptExitCodes, {worksheets}};
+  CommandVoice voice{Wks2PicVersion, std::string(WorksheetExitCodes) + InterruptExitCodes};
   return ParseCommandLine(app, args, voice, out, err);
 }
 

@@ -37,16 +37,15 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       "Writes each WKS worksheet as an XLSX workbook: its cells on the first sheet, and each "
       "graph that has a series as a chart on the cells, on a chart sheet of its own.",
       Wks2XlsxCommandName};
-  auto* worksheets = app.add_option(
-      "worksheet", options.Worksheets,
-      "the WKS file; more than one, or a folder (its W?? and 123 files): FILE.WKS gives "
-      "FILE.xlsx, a second FILE.WKS FILE-2.xlsx");
+  app.add_option("worksheet", options.Worksheets,
+                 "the WKS file; more than one, or a folder (its W?? and 123 files): FILE.WKS gives "
+                 "FILE.xlsx, a second FILE.WKS FILE-2.xlsx")
+      ->required();
   app.add_option("--out", options.OutFolder,
                  "folder for the workbooks (made when missing); default: each worksheet's folder")
       ->type_name("FOLDER");
   AddJobsOption(app, options.Jobs);
-  CommandVoice voice{
-      Wks2XlsxVersion, std::string(WorksheetExitCodes) + InterruptExitCodes, {worksheets}};
+  CommandVoice voice{Wks2XlsxVersion, std::string(WorksheetExitCodes) + InterruptExitCodes};
   return ParseCommandLine(app, args, voice, out, err);
 }
 

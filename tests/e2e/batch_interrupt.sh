@@ -10,6 +10,15 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
+# True while a process of the group is alive (read from /proc: no procps needed).
+group_alive() {
+  local stat
+  for stat in /proc/[0-9]*/stat; do
+    [ "$(cut -d' ' -f5 "$stat" 2>/dev/null)" = "$1" ] && return 0
+  done
+  return 1
+}
+
 # Full worksheets (2048 rows of 64 columns of numbers), each a second or so of work.
 python3 - "$work/sheets" <<'PY'
 import os, struct, sys
@@ -41,7 +50,7 @@ interrupt() {  # interrupt SIGNAL WHOM OUT COMMAND...
   code=$?
   sleep 0.2
   [ -n "${E2E_VERBOSE:-}" ] && tail -1 "$work/stderr"
-  if pgrep -g "$pid" >/dev/null; then fail "$signal to the $whom: a worker runs on"; fi
+  if group_alive "$pid"; then fail "$signal to the $whom: a worker runs on"; fi
 }
 
 check_left() {  # check_left OUT WHAT
