@@ -33,13 +33,19 @@ void Note(int signal) {
   }
 }
 
+// A signal ignored when the command started (a job started in the background by a shell
+// without job control, nohup) stays ignored, as such a caller asked.
 void Install(void (*handler)(int), struct sigaction* before) {
   for (std::size_t i = 0; i < std::size(Signals); ++i) {
+    struct sigaction current {};
+    ::sigaction(Signals[i], nullptr, &current);
+    if (before != nullptr) before[i] = current;
+    if (current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: a poll that waits for the workers wakes up
-    ::sigaction(Signals[i], &action, before != nullptr ? &before[i] : nullptr);
+    ::sigaction(Signals[i], &action, nullptr);
   }
 }
 

@@ -19,11 +19,12 @@ group_alive() {
   return 1
 }
 
-# Full worksheets (2048 rows of 64 columns of numbers), each a second or so of work.
+# Worksheets of 2048 rows of 64 columns of numbers, enough work that a signal finds the run
+# under way.
 python3 - "$work/sheets" <<'PY'
 import os, struct, sys
 os.makedirs(sys.argv[1])
-for n in range(12):
+for n in range(24):
     with open(os.path.join(sys.argv[1], "FULL%02d.WKS" % n), "wb") as f:
         f.write(struct.pack("<HHH", 0, 2, 0x0404))
         for c in range(64):
@@ -39,11 +40,16 @@ interrupt() {  # interrupt SIGNAL WHOM OUT COMMAND...
   local signal=$1 whom=$2
   shift 3
   rm -f "$work/stdout" "$work/stderr"
-  setsid "$@" >"$work/stdout" 2>"$work/stderr" &
+  # A shell without job control starts a background job with SIGINT ignored, which the
+  # commands respect; Ctrl-C at a terminal finds it in its default state, so start it so.
+  python3 -c 'import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.setsid()
+os.execv(sys.argv[1], sys.argv[1:])' "$@" >"$work/stdout" 2>"$work/stderr" &
   local pid=$!
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 1000); do
     [ -s "$work/stdout" ] || [ -s "$work/stderr" ] && break
-    sleep 0.05
+    sleep 0.01
   done
   if [ "$whom" = group ]; then kill -s "$signal" -- "-$pid"; else kill -s "$signal" "$pid"; fi
   wait "$pid"
@@ -58,7 +64,7 @@ check_left() {  # check_left OUT WHAT
   if find "$out" -name '.*' -o -name '*.part' -o -name '*.tmp*' | grep -q .; then
     fail "$what: a temporary file is left: $(find "$out" -name '.*' -o -name '*.tmp*')"
   fi
-  grep -qE "interrupted after [0-9]+ of 12 worksheets$" "$work/stderr" ||
+  grep -qE "interrupted after [0-9]+ of 24 worksheets$" "$work/stderr" ||
     fail "$what: no line saying how far it came: $(tail -2 "$work/stderr")"
 }
 
