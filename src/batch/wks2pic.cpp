@@ -63,6 +63,7 @@ struct Options {
   bool Svg = false;
   bool Dxf = false;
   bool Html = false;              // --html: the run's page, and an SVG of every graph for it
+  bool OwnFolder = false;         // OutFolder is this worksheet's own, in a run of many
   std::optional<PngAdapter> Png;  // --png: the adapter the pictures are drawn on
 };
 
@@ -439,7 +440,11 @@ int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& sett
     return ExitWorksheetFailed;
   }
   int code = ConvertLoaded(options, settings, folder, out, report, result);
-  if (!folderWasThere && !result.Wrote) fs::remove(options.OutFolder, ec);  // only when empty
+  // The page of a one-worksheet run goes into its folder, so that one stays.
+  const bool pageGoesThere = options.Html && !options.OwnFolder;
+  if (!folderWasThere && !result.Wrote && !pageGoesThere) {
+    fs::remove(options.OutFolder, ec);  // only when empty
+  }
   return code;
 }
 
@@ -497,6 +502,7 @@ int ConvertManyWorksheets(const Options& options, const pc::EmulatorSettings& se
     Options one = options;
     one.Worksheet = worksheet;
     one.OutFolder = folder;
+    one.OwnFolder = true;
     return ConvertOneWorksheet(one, settings, jobOut, jobErr, result);
   };
   std::time_t when = std::time(nullptr);

@@ -173,6 +173,29 @@ TEST(Wks2PicHtml, APageThatCannotBeWrittenFailsTheRun) {
   EXPECT_TRUE(fs::is_directory(dir / "out" / "index.html" / "in_the_way"));
 }
 
+// A worksheet that gives no file leaves no folder it made; with --html the page still goes
+// into its --out folder and names it in the closing table.
+TEST(Wks2PicHtml, AWorksheetThatGivesNoFileHasItsPageAndNoEmptyFolder) {
+  fs::path dir = ScratchDirectory("batch/html_nothing");
+  WksBuilder works;
+  works.Raw(0x00FF, {0x04, 0x04}).Number("A1", 1).Eof();
+  ASSERT_TRUE(works.WriteTo((dir / "BAD.WKS").string()));
+
+  RunResult run = RunCommand({(dir / "BAD.WKS").string(), "--out", (dir / "plain").string()});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_FALSE(fs::exists(dir / "plain"));
+
+  run = RunCommand({(dir / "BAD.WKS").string(), "--out", (dir / "paged").string(), "--html"});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed) << run.Err;
+  std::string html = ReadText(dir / "paged" / "index.html");
+  EXPECT_NE(html.find("BAD.WKS</td><td class=\"reason\">could not be read: Not a 1-2-3 "
+                      "worksheet (a Works spreadsheet)</td>"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(html.find("<table class=\"contents\">"), std::string::npos) << "nothing to list";
+  ExpectValidPage(dir / "paged" / "index.html");
+}
+
 TEST(Wks2PicHtml, ListAndCellsTakeNoPage) {
   fs::path dir = ScratchDirectory("batch/html_list");
   ASSERT_TRUE(Sheet().WriteTo((dir / "SALES.WKS").string()));
