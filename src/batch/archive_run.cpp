@@ -93,7 +93,20 @@ bool WaitsForAnEarlierJob(const std::vector<Job>& jobs, std::size_t index) {
   return false;
 }
 
-bool LeavesItsParent(const std::string& output);
+// An output that is already there as a link to somewhere else, so that files written into
+// or over it would land outside its parent folder; a link to a place not made yet counts.
+bool LeavesItsParent(const std::string& output) {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(output, ec);
+  if (!fs::exists(status)) return false;
+  fs::path parent = fs::weakly_canonical(fs::absolute(output).parent_path(), ec);
+  fs::path real = fs::weakly_canonical(output, ec);
+  if (!ec && fs::is_symlink(status)) {
+    fs::path target = fs::read_symlink(output, ec);
+    real = fs::weakly_canonical(parent / target, ec);  // an absolute target replaces parent
+  }
+  return ec || real.parent_path() != parent;
+}
 
 // The job's output: its name, or with "-2", "-3" … before the suffix when an earlier
 // worksheet of the same name wrote under it (or found it a link that leads elsewhere).
@@ -130,21 +143,6 @@ std::vector<Job> JobsFor(const ArchiveOptions& options) {
   }
   AssignBases(jobs, options.OutFolder);
   return jobs;
-}
-
-// An output that is already there as a link to somewhere else, so that files written into
-// or over it would land outside its parent folder; a link to a place not made yet counts.
-bool LeavesItsParent(const std::string& output) {
-  std::error_code ec;
-  fs::file_status status = fs::symlink_status(output, ec);
-  if (!fs::exists(status)) return false;
-  fs::path parent = fs::weakly_canonical(fs::absolute(output).parent_path(), ec);
-  fs::path real = fs::weakly_canonical(output, ec);
-  if (!ec && fs::is_symlink(status)) {
-    fs::path target = fs::read_symlink(output, ec);
-    real = fs::weakly_canonical(parent / target, ec);  // an absolute target replaces parent
-  }
-  return ec || real.parent_path() != parent;
 }
 
 int ConvertJob(Job& job, const BatchCommand& command, std::ostream& out, std::ostream& err) {
