@@ -1,4 +1,5 @@
-// libFuzzer entry: any bytes as a worksheet, loaded by the program and written as a workbook.
+// libFuzzer entry: any bytes as a worksheet, loaded by the program and written as a workbook
+// from the records of the program's own walk, as wks2xlsx writes it.
 //
 //   workbook_fuzzer -max_len=8192 corpus_dir
 // One PC is powered on for the whole run; each input is loaded from memory as the worksheet
@@ -10,11 +11,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "fuzz_folder.h"
 #include "support/worksheet_replay.h"
 #include "workbook/workbook_writer.h"
+#include "worksheet/record_reader.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
@@ -25,10 +27,12 @@ constexpr uint32_t FuzzHeapBytes = 1024 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string& folder = PoweredOnFuzzFolder("plotgen_xlsx_fuzz_", FuzzHeapBytes);
+  RecordsCollector collector;
+  ListenToLoads(&collector);
   ReplayFromMemory(data, size, false);
-  std::vector<uint8_t> bytes(data, data + size);
+  ListenToLoads(nullptr);
   std::string path = folder + "/FUZZ.xlsx";
-  WriteWorkbook(bytes, "FUZZ", LoadedGraphTable(), path);
+  WriteWorkbook(collector.Records, "FUZZ", LoadedGraphTable(), path);
   std::error_code ec;
   std::filesystem::remove(path, ec);
   return 0;

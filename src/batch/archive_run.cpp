@@ -326,6 +326,21 @@ std::string MakeOutputFolder(const std::string& folder) {
   return "";
 }
 
+std::string OutputFolderProblem(const std::string& folder) {
+  // The folder itself, or the nearest folder above it that is there, which it would be made in.
+  std::error_code ec;
+  fs::path there = fs::absolute(folder, ec).lexically_normal();
+  while (!fs::exists(there, ec) && there.has_relative_path()) there = there.parent_path();
+  int why = 0;
+  if (!fs::is_directory(there, ec)) {
+    why = ENOTDIR;
+  } else if (::access(there.c_str(), W_OK | X_OK) != 0) {
+    why = errno;
+  }
+  if (why == 0) return "";
+  return "cannot use " + folder + " as the output folder: " + std::strerror(why);
+}
+
 bool DiskOrderLess(const std::string& a, const std::string& b) {
   auto folded = [](unsigned char ch) {
     return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
@@ -375,8 +390,9 @@ std::string OutputFolderName(const std::string& worksheet) {
 int RunArchive(const ArchiveOptions& options, const BatchCommand& command, std::ostream& out,
                std::ostream& err, std::vector<WorksheetResult>* results) {
   if (!options.OutFolder.empty()) {
-    // Said once for the run, not once for each worksheet.
-    std::string problem = MakeOutputFolder(options.OutFolder);
+    // Said once for the run, not once for each worksheet; the folder itself is made by the
+    // first worksheet that writes into it.
+    std::string problem = OutputFolderProblem(options.OutFolder);
     if (!problem.empty()) {
       err << command.Name << ": " << problem << "; nothing written\n";
       return command.ExitOutputFailed;

@@ -46,6 +46,10 @@ ArchiveOptions ArchiveOptionsOf(const std::vector<std::string>& worksheets,
 // then, else a message saying why it cannot be used.
 std::string MakeOutputFolder(const std::string& folder);
 
+// "" when the output folder is one to write into, or could be made where it is missing
+// (nothing is made), else a message saying why it cannot be used.
+std::string OutputFolderProblem(const std::string& folder);
+
 // The worksheets a folder stands for: its files whose names match *.W?? or *.123 as DOS
 // lists them (8.3 names, case ignored), in the order of their Linux names; Linux paths.
 std::vector<std::string> WorksheetsInFolder(const std::string& folder);

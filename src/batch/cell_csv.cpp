@@ -1,16 +1,14 @@
-// The loaded cells as CSV: cell name, kind and value as loaded, texts in UTF-8.
+// The worksheet's cells as CSV: cell name, kind and the file's own value, texts in UTF-8.
 #include "batch/cell_csv.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "util/cp437.h"
 #include "util/text_helpers.h"
-#include "worksheet/record_reader.h"
+#include "worksheet/special_values.h"
 
 namespace batch {
 
@@ -18,66 +16,43 @@ namespace {
 
 constexpr int NumberTextBytes = 32;  // the longest shortest-form double is 24 characters
 constexpr std::size_t OutputChunkBytes = 1 << 20;  // a full sheet prints tens of megabytes
-constexpr std::size_t KindBytes = 7;               // "integer"
+constexpr std::size_t KindBytes = 7;               // "integer", "formula"
 constexpr std::size_t NameAndKindBytes = MaxCellNameChars + KindBytes + 2;
 constexpr std::size_t LineBytes = NameAndKindBytes + NumberTextBytes + 1;
 
-// The value of a number cell in its shortest form, or of an integer cell rounded, printed
-// at p with room for NumberTextBytes; nothing for any other cell. Returns the end.
-char* PutNumberValue(char* p, const CellRec& cell) {
-  std::to_chars_result result{p, std::errc()};
-  if (cell.CellType == NumberCell) {
-    result = std::to_chars(p, p + NumberTextBytes, cell.CellValue);
-  } else if (cell.CellType == IntegerCell) {
-    result = std::to_chars(p, p + NumberTextBytes, std::lround(cell.CellValue));
+// A number's value printed at p, with room for NumberTextBytes; returns the end.
+char* PutNumber(char* p, double value) {
+  if (!std::isfinite(value)) {
+    const char* text = IsNotAvailableValue(value) ? "NA" : "ERR";
+    return std::copy(text, text + std::strlen(text), p);
   }
+  std::to_chars_result result = std::to_chars(p, p + NumberTextBytes, value);
   return result.ec == std::errc() ? result.ptr : p;
 }
 
-// A cell whose stored value is not a number (a formula's ERR or NA) is kept as not numeric,
-// but it is there: it is listed as a number whose value is nan, not as a blank.
-bool HoldsNotANumber(const CellRec& cell) {
-  return cell.CellType == EmptyCell && IsNotANumberCell(cell.CellRow, cell.CellColumn);
-}
-
-std::string_view CellKindText(uint8_t cellType) {
-  switch (cellType) {
-    case NumberCell: return "number";
-    case IntegerCell: return "integer";
-    case LabelCell: return "label";
-    default: return "blank";
-  }
-}
-
-}  // namespace
-
-std::string CsvField(const std::string& text) {
-  bool needsQuotes = text.find_first_of(",\"\r\n") != std::string::npos ||
-                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!needsQuotes) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-std::string CellKindName(uint8_t cellType) { return std::string(CellKindText(cellType)); }
-
-std::string CellValueText(const CellRec& cell) {
-  switch (cell.CellType) {
-    case NumberCell:
-    case IntegerCell: {
-      char buffer[NumberTextBytes];
-      return std::string(buffer, PutNumberValue(buffer, cell));
+// The value of a cell that needs no quotes (no label, no text result), printed at p.
+char* PutPlainValue(char* p, const SheetCell& cell) {
+  switch (cell.Kind) {
+    case SheetCellKind::Integer: {
+      std::to_chars_result result =
+          std::to_chars(p, p + NumberTextBytes, static_cast<int>(cell.Value));
+      return result.ptr;
     }
-    case LabelCell: return Cp437ToUtf8(CellLabel(&cell));
-    default: return "";
+    case SheetCellKind::Number:
+    case SheetCellKind::Formula: return PutNumber(p, cell.Value);
+    case SheetCellKind::Blank:
+    case SheetCellKind::Label: break;
   }
+  return p;
 }
 
-namespace {
+// The text of a label, or of a formula's STRING record; none for the other cells.
+const std::string* TextOf(const WorksheetRecords& records, const SheetCell& cell) {
+  if (cell.Kind == SheetCellKind::Label) return &records.Labels[cell.Detail];
+  if (cell.Kind != SheetCellKind::Formula) return nullptr;
+  const std::optional<std::string>& text = records.Formulas[cell.Detail].String;
+  return text ? &*text : nullptr;
+}
 
 // One large buffer between the cells and the stream: every text goes straight into it.
 class CsvWriter {
@@ -114,41 +89,65 @@ class CsvWriter {
 };
 
 // The cell's name, as CellName gives it, a comma, its kind and a comma, printed at p.
-char* PutNameAndKind(char* p, const CellRec& cell, uint8_t kind) {
-  p += CellNameChars(cell.CellRow, cell.CellColumn, p);
+char* PutNameAndKind(char* p, const SheetCell& cell) {
+  p += CellNameChars(static_cast<int16_t>(cell.Row), cell.Column, p);
   *p++ = ',';
-  std::string_view kindText = CellKindText(kind);
-  p = std::copy(kindText.begin(), kindText.end(), p);
+  std::string_view kind = CellKindName(cell.Kind);
+  p = std::copy(kind.begin(), kind.end(), p);
   *p++ = ',';
   return p;
 }
 
-// Labels go the general way; every other value needs no quotes and is printed in place, in
+// Texts go the general way; every other value needs no quotes and is printed in place, in
 // the texts CellValueText gives.
-void WriteCell(CsvWriter& writer, const CellRec& cell) {
-  if (cell.CellType == LabelCell) {
-    writer.Advance(PutNameAndKind(writer.Room(NameAndKindBytes), cell, LabelCell));
-    writer.Text(CsvField(CellValueText(cell)));
+void WriteCell(CsvWriter& writer, const WorksheetRecords& records, const SheetCell& cell) {
+  if (TextOf(records, cell) != nullptr) {
+    writer.Advance(PutNameAndKind(writer.Room(NameAndKindBytes), cell));
+    writer.Text(CsvField(CellValueText(records, cell)));
     writer.Char('\n');
     return;
   }
-  // A formula whose value is not a number (ERR, NA) is still a cell of the sheet.
-  const bool notANumber = HoldsNotANumber(cell);
-  char* p = PutNameAndKind(writer.Room(LineBytes), cell, notANumber ? NumberCell : cell.CellType);
-  p = notANumber ? std::copy_n("nan", 3, p) : PutNumberValue(p, cell);
+  char* p = PutPlainValue(PutNameAndKind(writer.Room(LineBytes), cell), cell);
   *p++ = '\n';
   writer.Advance(p);
 }
 
 }  // namespace
 
-void WriteCellsCsv(std::ostream& out) {
+std::string CsvField(const std::string& text) {
+  bool needsQuotes = text.find_first_of(",\"\r\n") != std::string::npos ||
+                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!needsQuotes) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string_view CellKindName(SheetCellKind kind) {
+  switch (kind) {
+    case SheetCellKind::Number: return "number";
+    case SheetCellKind::Integer: return "integer";
+    case SheetCellKind::Label: return "label";
+    case SheetCellKind::Formula: return "formula";
+    case SheetCellKind::Blank: break;
+  }
+  return "blank";
+}
+
+std::string CellValueText(const WorksheetRecords& records, const SheetCell& cell) {
+  if (const std::string* text = TextOf(records, cell)) return Cp437LinesToUtf8(*text);
+  char buffer[NumberTextBytes];
+  return std::string(buffer, PutPlainValue(buffer, cell));
+}
+
+void WriteCellsCsv(std::ostream& out, const WorksheetRecords& records) {
   CsvWriter writer(out);
   writer.Text("cell,kind,value\n", 16);
-  for (int row = 0; row < SheetRows; ++row) {
-    for (const CellRec* cell = CellStore[row]; cell != nullptr; cell = cell->NextInRow) {
-      WriteCell(writer, *cell);
-    }
+  for (uint32_t index : CellsInRowOrder(records.Cells)) {
+    WriteCell(writer, records, records.Cells[index]);
   }
 }
 

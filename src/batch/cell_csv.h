@@ -1,10 +1,11 @@
-// The loaded cells as CSV: cell name, kind and value as loaded, texts in UTF-8.
+// The worksheet's cells as CSV: cell name, kind and the file's own value, texts in UTF-8.
 #pragma once
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
-#include "worksheet/cell_store.h"
+#include "worksheet/worksheet_records.h"
 
 namespace batch {
 
@@ -12,14 +13,17 @@ namespace batch {
 // break or blanks at either end; as it is otherwise.
 std::string CsvField(const std::string& text);
 
-// "number", "integer", "label" or "blank" for the cell type codes of the store.
-std::string CellKindName(uint8_t cellType);
+// "blank", "integer", "number", "label" or "formula".
+std::string_view CellKindName(SheetCellKind kind);
 
-// The value as loaded: the shortest text that reads back as the same double for numbers,
-// the integer for integer cells, the label text (prefix included) in UTF-8, empty for blanks.
-std::string CellValueText(const CellRec& cell);
+// The value as the file holds it: a number as the shortest text that reads back as the same
+// double, "NA" or "ERR" for those values; an integer as itself; a label's text (prefix
+// included) in UTF-8, a CR LF in it a line break; a formula's stored value, or the text of
+// its STRING record; empty for blanks.
+std::string CellValueText(const WorksheetRecords& records, const SheetCell& cell);
 
-// A header line "cell,kind,value", then one line per cell of the store, row by row.
-void WriteCellsCsv(std::ostream& out);
+// A header line "cell,kind,value", then one line per cell, row by row, each address once
+// (its last record).
+void WriteCellsCsv(std::ostream& out, const WorksheetRecords& records);
 
 }  // namespace batch

@@ -1,15 +1,13 @@
 // The HTML page of a wks2pic run: its counts, and every worksheet with its graphs' pictures.
 #include "batch/run_page.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 #include "pictures/markup_text.h"
 #include "pictures/pic_files.h"
-#include "util/unfinished_files.h"
+#include "util/scratch_file.h"
 
 namespace batch {
 
@@ -178,24 +176,18 @@ std::string RunPageHtml(const RunRecord& run) {
 }
 
 bool WriteRunPage(const RunRecord& run, const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+  ScratchFile temporary(path);
+  if (temporary.Name().empty()) {
+    error = "cannot write the page " + path + ": " + std::strerror(errno);
+    return false;
+  }
   std::string why;
-  bool written = WriteTextFile(temporary, RunPageHtml(run), why);
-  KeepUnfinishedFile(temporary);  // whole, but not in place until renamed
-  if (!written) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
+  if (!WriteTextFile(temporary.Name(), RunPageHtml(run), why)) {
     error = "cannot write the page " + path + ": " + why;
     return false;
   }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  ForgetUnfinishedFile(temporary);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    error = "cannot write the page " + path + ": " + ec.message();
+  if (!temporary.PutInPlace()) {
+    error = "cannot write the page " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;

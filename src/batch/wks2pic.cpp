@@ -406,12 +406,13 @@ int ConvertLoaded(const Options& options, const pc::EmulatorSettings& settings,
                   WorksheetResult& result) {
   BatchHost host;
   StartBatchRun(host, folder, settings.HeapBytes);
-  Loaded loaded = LoadForBatch(host, options.Worksheet, report);
+  WorksheetRecords records;
+  Loaded loaded = LoadForBatch(host, options.Worksheet, report, options.Cells ? &records : nullptr);
   if (loaded == Loaded::Refused) return ExitWorksheetFailed;
   bool damaged = loaded == Loaded::Damaged;
   if (options.List || options.Cells) {
     if (options.List) WriteGraphTable(out, ListGraphs());
-    if (options.Cells) WriteCellsCsv(out);
+    if (options.Cells) WriteCellsCsv(out, records);
     return damaged ? ExitWorksheetFailed : ExitAllWritten;
   }
   int code = WriteGraphs(host, options, settings, folder, report, result);
@@ -454,8 +455,10 @@ int WithRunPage(const Options& options, const std::vector<WorksheetResult>& resu
                 std::ostream& err, std::time_t when) {
   std::string folder = options.OutFolder.empty() ? "." : options.OutFolder;
   std::string path = (fs::path(folder) / RunPageName).string();
-  std::string problem;
-  if (!WriteRunPage(RunRecordOf(results, folder, when), path, problem)) {
+  // Where no worksheet wrote anything the folder may not be there yet; the page makes it.
+  std::string problem = MakeOutputFolder(folder);
+  bool written = problem.empty() && WriteRunPage(RunRecordOf(results, folder, when), path, problem);
+  if (!written) {
     err << Wks2PicCommandName << ": " << problem << '\n';
     return code == ExitAllWritten ? ExitGraphFailed : code;
   }

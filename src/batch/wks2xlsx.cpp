@@ -1,9 +1,7 @@
 // The batch command wks2xlsx: worksheets into XLSX workbooks, their graphs as native charts.
 #include "batch/wks2xlsx.h"
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "batch/batch_host.h"
 #include "batch/batch_run.h"
@@ -53,18 +51,6 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
 std::string PrepareFolderOf(const std::string& workbook) {
   fs::path folder = fs::path(workbook).parent_path();
   return folder.empty() ? "" : MakeOutputFolder(folder.string());
-}
-
-// The file's bytes, read at once into a buffer of their size: a full sheet's bytes read
-// piecemeal into a growing buffer would take twice their room at the peak.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::error_code ec;
-  std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return false;
-  std::ifstream in(path, std::ios::binary);
-  bytes.resize(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return in.gcount() == static_cast<std::streamsize>(bytes.size());
 }
 
 // Every entry of the loaded graph table, for the writer and for the worksheet's result.
@@ -154,22 +140,14 @@ int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
   std::string dataFolder = fs::absolute(worksheet, ec).parent_path().string();
   BatchHost host;
   StartBatchRun(host, dataFolder, settings.HeapBytes);
-  Loaded loaded = LoadForBatch(host, worksheet, report);
+  // The workbook takes the records of the program's own walk: the same cells, however the
+  // file is damaged.
+  WorksheetRecords records;
+  Loaded loaded = LoadForBatch(host, worksheet, report, &records);
   if (loaded == Loaded::Refused) return ExitWorksheetFailed;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(worksheet, bytes)) {
-    report.Unreadable("cannot read the worksheet's records");
-    return ExitWorksheetFailed;
-  }
   std::vector<WorkbookGraph> graphs = GraphsOfTheWorksheet(result);
-  WorkbookReport written = WriteWorkbook(bytes, OutputFolderName(worksheet), graphs, workbook);
+  WorkbookReport written = WriteWorkbook(records, OutputFolderName(worksheet), graphs, workbook);
   bool whole = ReportWorkbook(written, workbook, report, result);
-  // The writer reads the records again, for what the program does not keep; where the
-  // program's reader found the sheet whole and the writer's reading stops short, say so.
-  if (loaded == Loaded::Whole && !written.RecordProblem.empty()) {
-    report.Problem("damaged worksheet: " + written.RecordProblem);
-    loaded = Loaded::Damaged;
-  }
   // A damaged sheet still gives the workbook of what was read; the exit code tells the
   // script that the sheet was not whole.
   if (loaded == Loaded::Damaged) return ExitWorksheetFailed;

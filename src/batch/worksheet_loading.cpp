@@ -10,6 +10,7 @@
 
 #include "batch/batch_run.h"
 #include "util/cp437.h"
+#include "worksheet/file_family.h"
 #include "worksheet/record_reader.h"
 
 namespace batch {
@@ -19,6 +20,18 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const HeapVariable = "PLOTGEN_HEAP";
+
+// The program's load, with the records of its walk collected beside it.
+StepOutcome LoadCollecting(BatchHost& host, const std::string& dosPath, const std::string& name,
+                           WorksheetRecords* records) {
+  if (records == nullptr) return LoadWorksheet(host, dosPath, name);
+  RecordsCollector collector;
+  ListenToLoads(&collector);
+  StepOutcome outcome = LoadWorksheet(host, dosPath, name);
+  ListenToLoads(nullptr);
+  *records = std::move(collector.Records);
+  return outcome;
+}
 
 }  // namespace
 
@@ -40,10 +53,16 @@ std::string WorksheetFileProblem(const std::string& path) {
   if (!fs::is_regular_file(status)) return "cannot open the worksheet: not a regular file";
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::string("cannot open the worksheet: ") + std::strerror(errno);
-  return "";
+  // A file the program refuses by its first record is refused before any folder is made.
+  char start[FamilyTestBytes];
+  in.read(start, sizeof start);
+  FamilyTest family = TellFileFamily(reinterpret_cast<const uint8_t*>(start),
+                                     static_cast<std::size_t>(in.gcount()));
+  return family.Read ? "" : RefusalMessage(family);
 }
 
-Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report) {
+Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report,
+                    WorksheetRecords* records) {
   std::string dosPath = DosPathFor(worksheet);
   if (dosPath.empty()) {
     report.Unreadable(
@@ -51,7 +70,8 @@ Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& rep
         "name, or longer than 240 characters)");
     return Loaded::Refused;
   }
-  StepOutcome outcome = LoadWorksheet(host, dosPath, fs::path(worksheet).filename().string());
+  StepOutcome outcome =
+      LoadCollecting(host, dosPath, fs::path(worksheet).filename().string(), records);
   if (!outcome.ErrorMessages.empty()) {
     std::string message = Cp437ToUtf8(outcome.ErrorMessages.front());
     // The refusal of a file of another family says all there is to say.

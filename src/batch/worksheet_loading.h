@@ -8,10 +8,12 @@
 #include "batch/batch_host.h"
 #include "batch/reporter.h"
 #include "pc/emulator_settings.h"
+#include "worksheet/worksheet_records.h"
 
 namespace batch {
 
-// "" for a readable regular file, else a message saying why the worksheet cannot be opened.
+// "" for a readable regular file of a family the program reads, else a message saying why
+// the worksheet cannot be opened, or the program's refusal of it ("Not a worksheet").
 std::string WorksheetFileProblem(const std::string& path);
 
 // The emulated PC's settings from the environment (its heap size, as for the interactive
@@ -29,7 +31,9 @@ enum class Loaded {
 };
 
 // Loads the worksheet (a Linux path) on the PC that StartBatchRun powered on, reporting any
-// problem.
-Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report);
+// problem. With records given, they receive the records of the same walk, exactly those the
+// program read (the file's own values, formats and formulas).
+Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report,
+                    WorksheetRecords* records = nullptr);
 
 }  // namespace batch

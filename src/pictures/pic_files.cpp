@@ -7,8 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "util/whole_file.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ bool ReadPicFile(const std::string& path, std::vector<uint8_t>& bytes, std::stri
     error = "cannot read " + path + (code ? ": " + code.message() : ": too large for a PIC file");
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
+  if (!ReadWholeFile(path, bytes)) {
     error = "cannot read " + path;
     return false;
   }

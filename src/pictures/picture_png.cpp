@@ -9,7 +9,7 @@
 
 #include "pc/adapter_picture.h"
 #include "util/palette_png.h"
-#include "util/unfinished_files.h"
+#include "util/scratch_file.h"
 
 namespace {
 
@@ -37,24 +37,19 @@ std::string WritePicturePng(const pc::Display& display, int width, int height,
   if (bytes.empty()) return error;
 
   // Written under a scratch name and renamed, so a failure never leaves half a file.
-  const std::string scratch = path + ".part";
-  KeepUnfinishedFile(scratch);
-  std::FILE* file = std::fopen(scratch.c_str(), "wb");
-  if (file == nullptr) {
-    ForgetUnfinishedFile(scratch);
-    return std::strerror(errno);
-  }
+  ScratchFile scratch(path);
+  if (scratch.Name().empty()) return std::strerror(errno);
+  std::FILE* file = std::fopen(scratch.Name().c_str(), "wb");
+  if (file == nullptr) return std::strerror(errno);
   bool written = WriteBytes(file, bytes);
   if (!written) error = std::strerror(errno);
   if (std::fclose(file) != 0 && written) {
     written = false;
     error = std::strerror(errno);
   }
-  if (written && std::rename(scratch.c_str(), path.c_str()) != 0) {
+  if (written && !scratch.PutInPlace()) {
     written = false;
     error = std::strerror(errno);
   }
-  if (!written) std::remove(scratch.c_str());
-  ForgetUnfinishedFile(scratch);
   return written ? "" : error;
 }

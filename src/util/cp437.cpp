@@ -71,6 +71,22 @@ std::string Cp437ToUtf8(const std::string& text) {
   return out;
 }
 
+std::string Cp437LinesToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += '\n';
+      ++i;
+      continue;
+    }
+    AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(text[i])));
+  }
+  return out;
+}
+
+bool HasCrLf(const std::string& text) { return text.find("\r\n") != std::string::npos; }
+
 int UnicodeToCp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
   const auto& table = ReverseTable();

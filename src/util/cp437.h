@@ -9,6 +9,11 @@
 char32_t Cp437ToUnicode(uint8_t byte);
 // A byte string of code page 437 as UTF-8, every byte as its glyph.
 std::string Cp437ToUtf8(const std::string& text);
+// A label's text as UTF-8: a CR LF pair is a line break ("\n"), as later Windows programs
+// wrote them into labels; every other byte its glyph, as Cp437ToUtf8 gives it.
+std::string Cp437LinesToUtf8(const std::string& text);
+// True when the text holds a CR LF pair, which Cp437LinesToUtf8 makes a line break.
+bool HasCrLf(const std::string& text);
 // The byte that shows a Unicode character, or -1 when code page 437 has none.
 int UnicodeToCp437(char32_t ch);
 // UTF-8 text in code page 437, for the screen: a character it has no byte for, and a byte

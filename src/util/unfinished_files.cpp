@@ -33,8 +33,13 @@ void KeepUnfinishedFile(const std::string& path) {
 }
 
 void ForgetUnfinishedFile(const std::string& path) {
+  // One slot only: a file kept by two writers (a scratch file and the text written into it)
+  // stays kept until both are done.
   for (Slot& slot : Table) {
-    if (slot.InUse != 0 && path == slot.Path) slot.InUse = 0;
+    if (slot.InUse != 0 && path == slot.Path) {
+      slot.InUse = 0;
+      return;
+    }
   }
 }
 

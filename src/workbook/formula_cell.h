@@ -7,7 +7,7 @@
 
 #include "xlsxwriter.h"
 
-// A FORMULA record as the walker read it.
+// A FORMULA record as the record walk read it.
 struct FormulaRecordCell {
   double StoredValue = 0;                      // the record's last computed value
   const std::vector<uint8_t>* Code = nullptr;  // its formula code bytes

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "util/cp437.h"
+#include "util/little_endian.h"
 #include "workbook/formula_functions.h"
 
 namespace {
@@ -148,7 +149,7 @@ class Reader {
     return p;
   }
 
-  static uint16_t WordAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+  static uint16_t WordAt(const uint8_t* p) { return LittleEndianWord(p); }
 
   void Step(uint8_t op, std::vector<FormulaReference>& references) {
     switch (op) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "workbook/chart_plan.h"
-#include "workbook/worksheet_records.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
 
 // What a chart takes from beyond its graph definition.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 #include "util/cp437.h"
@@ -52,16 +53,18 @@ class CellFormats {
   CellFormats(lxw_workbook* workbook, std::optional<uint8_t> defaultFormat)
       : workbook_(workbook), default_(defaultFormat) {}
 
-  lxw_format* For(uint8_t formatByte, Alignment alignment) {
+  // wrap: the cell's text holds line breaks, which show only in a wrapped cell.
+  lxw_format* For(uint8_t formatByte, Alignment alignment, bool wrap = false) {
     std::string code = NumberFormatCode(EffectiveFormat(formatByte, default_));
-    if (code.empty() && alignment == Alignment::None) return nullptr;
-    auto key = std::make_pair(code, alignment);
+    if (code.empty() && alignment == Alignment::None && !wrap) return nullptr;
+    auto key = std::make_tuple(code, alignment, wrap);
     auto it = formats_.find(key);
     if (it != formats_.end()) return it->second;
     lxw_format* format = workbook_add_format(workbook_);
     if (format != nullptr) {
       if (!code.empty()) format_set_num_format(format, code.c_str());
       if (alignment != Alignment::None) format_set_align(format, AlignValue(alignment));
+      if (wrap) format_set_text_wrap(format);
     }
     formats_.emplace(key, format);
     return format;
@@ -70,7 +73,7 @@ class CellFormats {
  private:
   lxw_workbook* workbook_;
   std::optional<uint8_t> default_;
-  std::map<std::pair<std::string, Alignment>, lxw_format*> formats_;
+  std::map<std::tuple<std::string, Alignment, bool>, lxw_format*> formats_;
 };
 
 void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
@@ -93,22 +96,6 @@ void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
   }
 }
 
-// The cells' indexes in row order, each address once: its last record in the file.
-std::vector<uint32_t> RowOrder(const std::vector<SheetCell>& cells) {
-  std::vector<uint32_t> order(cells.size());
-  std::iota(order.begin(), order.end(), 0);
-  auto key = [&cells](uint32_t i) { return cells[i].Row * (MaxColumn + 1) + cells[i].Column; };
-  std::stable_sort(order.begin(), order.end(),
-                   [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
-  std::vector<uint32_t> unique;
-  unique.reserve(order.size());
-  for (std::size_t n = 0; n < order.size(); ++n) {
-    if (n + 1 < order.size() && key(order[n + 1]) == key(order[n])) continue;
-    unique.push_back(order[n]);
-  }
-  return unique;
-}
-
 void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
   if (std::isfinite(cell.Value)) {
     worksheet_write_number(sheet, cell.Row, cell.Column, cell.Value, format);
@@ -120,9 +107,9 @@ void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format
 void WriteLabel(lxw_worksheet* sheet, const SheetCell& cell, const std::string& label,
                 CellFormats& formats) {
   Alignment alignment = AlignmentOf(label);
-  std::string text = Cp437ToUtf8(alignment == Alignment::None ? label : label.substr(1));
+  std::string text = Cp437LinesToUtf8(alignment == Alignment::None ? label : label.substr(1));
   worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(),
-                         formats.For(cell.Format, alignment));
+                         formats.For(cell.Format, alignment, HasCrLf(label)));
 }
 
 void NoteKeptFormula(std::vector<std::string>& notes, int kept, const SheetCell& cell,
@@ -146,7 +133,7 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
                     std::vector<std::string>& notes) {
   SetColumnWidths(sheet, records);
   CellFormats formats(workbook, records.DefaultFormat);
-  std::vector<uint32_t> order = RowOrder(records.Cells);
+  std::vector<uint32_t> order = CellsInRowOrder(records.Cells);
   std::vector<FormulaPlan> plans = PlanFormulas(records, order);
   int keptAsValues = 0;
   for (uint32_t index : order) {
@@ -166,7 +153,7 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
       case SheetCellKind::Formula: {
         const SheetFormula& formula = records.Formulas[cell.Detail];
         const FormulaPlan& plan = plans[cell.Detail];
-        std::string text = formula.String ? Cp437ToUtf8(*formula.String) : std::string();
+        std::string text = formula.String ? Cp437LinesToUtf8(*formula.String) : std::string();
         bool translated = !plan.Text.empty();
         FormulaRecordCell record{cell.Value,
                                  &formula.Code,

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
 
 // Sets the column widths, then writes every cell row by row (the sheet may be in

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 
 struct FormulaPlan {
   std::string Text;    // today's formula without its "=", or empty: the stored value stays

@@ -2,50 +2,27 @@
 // as a native chart on a chart sheet of its own.
 #include "workbook/workbook_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "util/cp437.h"
-#include "util/unfinished_files.h"
+#include "util/scratch_file.h"
 #include "workbook/chart_plan.h"
 #include "workbook/graph_chart.h"
 #include "workbook/sheet_cells.h"
 #include "workbook/sheet_names.h"
-#include "workbook/worksheet_records.h"
+#include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
 
 namespace {
-
-constexpr mode_t FileMode = 0666;  // before the umask, as a file made by fopen would be
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A new empty file of a name of its own beside path; empty when none can be made.
-std::string MakeTemporaryFile(const std::string& path) {
-  std::string name = FolderOf(path) + "/." + FileNameOf(path) + ".XXXXXX";
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return "";
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, FileMode & ~mask);
-  ::close(fd);
-  KeepUnfinishedFile(name);  // an interrupted run takes it away
-  return name;
 }
 
 GraphSkipWord SkipWordOf(const WorksheetRecords& records, const WorkbookGraph& graph,
@@ -109,27 +86,29 @@ void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) 
 WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
                              const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
                              const std::string& path) {
+  return WriteWorkbook(WalkWorksheetRecords(worksheetBytes), sheetName, graphs, path);
+}
+
+WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string& sheetName,
+                             const std::vector<WorkbookGraph>& graphs, const std::string& path) {
   WorkbookReport report;
-  WorksheetRecords records = WalkWorksheetRecords(worksheetBytes);
   report.RecordProblem = records.Problem;
   if (!records.Refusal.empty()) {
     report.Error = records.Refusal;
     return report;
   }
-  std::string temporary = MakeTemporaryFile(path);
-  if (temporary.empty()) {
+  ScratchFile temporary(path);
+  if (temporary.Name().empty()) {
     report.Error = "no file can be made in " + FolderOf(path) + ": " + std::strerror(errno);
     return report;
   }
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   Writing w;
-  w.Workbook = workbook_new_opt(temporary.c_str(), &options);
+  w.Workbook = workbook_new_opt(temporary.Name().c_str(), &options);
   w.Records = &records;
   w.Notes = &report.Notes;
   if (w.Workbook == nullptr) {
-    std::remove(temporary.c_str());
-    ForgetUnfinishedFile(temporary);
     report.Error = "the workbook cannot be started";
     return report;
   }
@@ -144,19 +123,14 @@ WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
   NoteOffSheetCells(report, records);
   lxw_error closed = workbook_close(w.Workbook);
   if (sheet == nullptr || closed != LXW_NO_ERROR) {
-    std::remove(temporary.c_str());
-    ForgetUnfinishedFile(temporary);
     report.Error = std::string("the workbook cannot be written: ") +
                    (closed != LXW_NO_ERROR ? lxw_strerror(closed) : "no sheet for its cells");
     return report;
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!temporary.PutInPlace()) {
     report.Error = "the workbook cannot be put at " + path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    ForgetUnfinishedFile(temporary);
     return report;
   }
-  ForgetUnfinishedFile(temporary);
   report.Written = true;
   return report;
 }

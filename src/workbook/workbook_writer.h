@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "worksheet/graph_def.h"
+#include "worksheet/worksheet_records.h"
 
 // One entry of the graph table, as the program read it.
 struct WorkbookGraph {
@@ -45,3 +46,8 @@ struct WorkbookReport {
 WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
                              const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
                              const std::string& path);
+
+// The same from the records of the walk that loaded the worksheet (the records the program
+// read, and no others).
+WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string& sheetName,
+                             const std::vector<WorkbookGraph>& graphs, const std::string& path);

@@ -1,7 +1,11 @@
 // The worksheet file families, told apart by the first record of a file.
 #include "worksheet/file_family.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+
+#include "util/little_endian.h"
 
 #include "worksheet/wks_records.h"
 
@@ -23,7 +27,16 @@ constexpr uint16_t Release3_1Version = 0x1001;
 constexpr uint16_t Release4Version = 0x1002;
 constexpr uint16_t LastWorkbookVersion = 0x1005;  // 1003h to 1005h: 1-2-3 97 and later
 
-uint16_t Word(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
+// The signature that opens an OLE2 compound document.
+constexpr uint8_t CompoundDocumentStart[] = {0xD0, 0xCF, 0x11, 0xE0};
+
+// A text file, an empty one, a record of no family: nothing the reader reads.
+FamilyTest NotAWorksheet() { return {FileFamily::NoBof, "", false, 0}; }
+
+bool IsCompoundDocument(const uint8_t* bytes, std::size_t count) {
+  return count >= sizeof CompoundDocumentStart &&
+         std::equal(std::begin(CompoundDocumentStart), std::end(CompoundDocumentStart), bytes);
+}
 
 FamilyTest Family(FileFamily family, const char* kind, bool read, uint16_t version) {
   return {family, kind, read, version};
@@ -72,28 +85,39 @@ FamilyTest FromWorksheetBof(uint16_t version) {
 }  // namespace
 
 FamilyTest TellFileFamily(const uint8_t* bytes, std::size_t count) {
-  if (count < OpcodeBytes) return {};
-  uint16_t opcode = Word(bytes);
+  if (IsCompoundDocument(bytes, count)) {
+    return Family(FileFamily::CompoundDocument, "an OLE2 compound file (Quattro Pro 9 or later)",
+                  false, 0);
+  }
+  if (count < OpcodeBytes) return NotAWorksheet();
+  uint16_t opcode = LittleEndianWord(bytes);
   if (opcode == WorksFirstRecord) {
     return Family(FileFamily::WorksSpreadsheet, "a Works spreadsheet", false, 0);
   }
   if (opcode == WorksDatabaseRecord || opcode == WorksWindowsDatabaseRecord) {
     return Family(FileFamily::WorksDatabase, "a Works database", false, 0);
   }
-  if (opcode != BofRecord || count < FamilyTestBytes) return {};
-  uint16_t length = Word(bytes + 2);
-  uint16_t version = Word(bytes + 4);
+  if (opcode != BofRecord || count < FamilyTestBytes) return NotAWorksheet();
+  uint16_t length = LittleEndianWord(bytes + 2);
+  uint16_t version = LittleEndianWord(bytes + 4);
   if (length == WorkbookBofBytes) return FromWorkbookBof(version);
-  // A BOF of another length says nothing of its family: the file loads as it always did.
-  if (length != BofBytes) return {};
+  if (length != BofBytes) return NotAWorksheet();
   return FromWorksheetBof(version);
 }
 
 std::string RefusalMessage(const FamilyTest& test) {
+  if (test.Kind.empty()) return "Not a worksheet";
   return "Not a 1-2-3 worksheet (" + test.Kind + ")";
 }
 
-std::string ScreenRefusalMessage(const FamilyTest& test) { return "Can't read " + test.Kind; }
+std::string ScreenRefusalMessage(const FamilyTest& test) {
+  if (test.Kind.empty()) return RefusalMessage(test);
+  std::string message = "Can't read " + test.Kind;
+  // A kind with words in brackets loses them before the line loses its end.
+  std::size_t bracket = message.find(" (");
+  if (message.size() > ScreenRefusalLength && bracket != std::string::npos) message.resize(bracket);
+  return message;
+}
 
 std::string VersionWordText(uint16_t version) {
   char text[8];

@@ -6,7 +6,7 @@
 #include <string>
 
 enum class FileFamily {
-  NoBof,             // no BOF record first: read as a 1-2-3 worksheet
+  NoBof,             // no first record of any family: not a worksheet
   Release1A,         // 0404h (WKS)
   Symphony,          // 0405h (WRK)
   Release2,          // 0406h (WK1, and later Symphony files, WR1)
@@ -19,6 +19,7 @@ enum class FileFamily {
   QuattroWindows,    // 1001h, 1002h, 1007h (WB1, WB2, WB3)
   WorksSpreadsheet,  // first record 00FFh
   WorksDatabase,     // first record 5420h or 54FFh (WDB)
+  CompoundDocument,  // an OLE2 compound document (Quattro Pro 9 and later notebooks)
 };
 
 struct FamilyTest {
@@ -36,11 +37,13 @@ constexpr std::size_t FamilyTestBytes = 6;
 FamilyTest TellFileFamily(const uint8_t* bytes, std::size_t count);
 
 // "Not a 1-2-3 worksheet (a KIND)": the refusal of a family the reader does not read, as
-// the batch commands say it.
+// the batch commands say it; "Not a worksheet" for a file that begins with the first record
+// of no family.
 std::string RefusalMessage(const FamilyTest& test);
 
-// "Can't read a KIND": the same refusal as the error line shows it, short enough that the
-// line holds it whole with its Esc hint.
+// "Can't read a KIND": the same refusal as the error line shows it, at most
+// ScreenRefusalLength characters, so that the line holds it whole with its Esc hint.
+constexpr std::size_t ScreenRefusalLength = 45;
 std::string ScreenRefusalMessage(const FamilyTest& test);
 
 // "1234h": a version word as messages name it.

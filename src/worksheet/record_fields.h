@@ -1,10 +1,10 @@
-// Fields of the worksheet file's records, decoded from their bytes alone: one reading for the
-// record reader and the workbook's record walker.
+// Fields of the worksheet file's records, decoded from their bytes alone, for the record walk.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "util/little_endian.h"
 #include "worksheet/file_family.h"
 #include "worksheet/wks_records.h"
 
@@ -24,15 +24,14 @@ inline int CellHeaderBytesOf(FileFamily family) {
 // names its style, not a format: the cell takes the default format. Inline: every cell of
 // a load passes here.
 inline CellHeaderFields DecodeCellHeader(FileFamily family, const uint8_t* bytes) {
-  auto word = [bytes](int at) { return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8)); };
   CellHeaderFields header;
   if (family == FileFamily::QuattroDosPages) {
     header.Column = bytes[0];
-    header.Row = word(2);
+    header.Row = LittleEndianInt16(bytes + 2);
   } else {
     header.Format = bytes[0];
-    header.Column = word(1);
-    header.Row = word(3);
+    header.Column = LittleEndianInt16(bytes + 1);
+    header.Row = LittleEndianInt16(bytes + 3);
   }
   return header;
 }

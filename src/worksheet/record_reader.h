@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "worksheet/record_walk.h"
+
 extern uint8_t LoadCounter;      // records modulo 16, kept from one load to the next
 extern std::string LoadProblem;  // why the last load stopped short of its EOF record, or empty
 extern std::vector<std::string> LoadNotes;  // what the last load passed over, each said once
@@ -16,13 +18,18 @@ void ResetRecordReader();
 // Reads the file named by WorksheetPath (see the reader's preconditions).
 void ReadWorksheet();
 
+// Hands the records of the following loads to listener too, after the program took each
+// (a batch command collects what the program does not keep); nullptr for none.
+void ListenToLoads(RecordVisitor* listener);
+
 // True when the last load stored the cell at row, column from a NUMBER or FORMULA record
 // whose value is not a number (a formula's ERR or NA): the cell is kept as not numeric, and
 // this tells it from a blank.
 bool IsNotANumberCell(int16_t row, int16_t column);
 
 // True when the last load refused the file for its family (a Works spreadsheet, a 1-2-3
-// release 3 workbook ...): nothing of it was read and the previous worksheet stays.
+// release 3 workbook ..., or no worksheet at all): nothing of it was read and the previous
+// worksheet stays.
 bool LoadWasRefused();
 
 // Converts 8 IEEE double bytes in place; afterwards the first 6 bytes hold the Real48.
@@ -36,16 +43,3 @@ bool IsBeyondReal48(const uint8_t bytes[8]);
 
 // The texts LoadProblem takes.
 inline constexpr const char* ProblemOpenFailed = "the file cannot be opened";
-inline constexpr const char* ProblemNoEofRecord = "the file ends without its end record";
-inline constexpr const char* ProblemCutRecord = "the file ends inside a record";
-inline constexpr const char* ProblemBadLength = "a record length is out of range";
-inline constexpr const char* ProblemReadFailed = "the file cannot be read";
-inline constexpr const char* ProblemWorksSpreadsheet = "a Works spreadsheet, not a 1-2-3 worksheet";
-inline constexpr const char* ProblemOtherFamily = "a file of another family, not a 1-2-3 worksheet";
-inline constexpr const char* ProblemOutOfMemory =
-    "out of memory: the worksheet is only partly loaded";
-
-// The texts LoadNotes takes (besides the note on a version word the reader does not know).
-inline constexpr const char* NoteQuattroGraphs = "Quattro Pro graph settings are not read";
-inline constexpr const char* NoteQuattroPages =
-    "cells on Quattro Pro pages after the first are not read";

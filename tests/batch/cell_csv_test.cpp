@@ -10,10 +10,8 @@
 #include <sstream>
 
 #include "support/wks_builder.h"
-#include "support/worksheet_fixture.h"
 #include "util/text_helpers.h"
-#include "worksheet/cell_store.h"
-#include "worksheet/record_reader.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
@@ -44,22 +42,64 @@ TEST(CellCsv, FieldsAreQuotedWhenNeeded) {
 
 namespace {
 
-// The listing as it was first written: each cell's texts from the field helpers, joined;
-// a cell whose value is not a number as "number,nan".
-std::string ListingFromTheFieldHelpers() {
+// The listing as it was first written: each cell's texts from the field helpers, joined.
+std::string ListingFromTheFieldHelpers(const WorksheetRecords& records) {
   std::string listing = "cell,kind,value\n";
-  for (int row = 0; row < SheetRows; ++row) {
-    for (const CellRec* cell = CellStore[row]; cell != nullptr; cell = cell->NextInRow) {
-      if (cell->CellType == EmptyCell && IsNotANumberCell(cell->CellRow, cell->CellColumn)) {
-        listing += CellName(cell->CellRow, cell->CellColumn) + ",number,nan\n";
-        continue;
-      }
-      listing += CellName(cell->CellRow, cell->CellColumn) + "," +
-                 batch::CellKindName(cell->CellType) + "," +
-                 batch::CsvField(batch::CellValueText(*cell)) + "\n";
-    }
+  for (uint32_t index : CellsInRowOrder(records.Cells)) {
+    const SheetCell& cell = records.Cells[index];
+    listing += CellName(static_cast<int16_t>(cell.Row), cell.Column) + "," +
+               std::string(batch::CellKindName(cell.Kind)) + "," +
+               batch::CsvField(batch::CellValueText(records, cell)) + "\n";
   }
   return listing;
+}
+
+std::string ListingOf(const WorksheetRecords& records) {
+  std::ostringstream out;
+  batch::WriteCellsCsv(out, records);
+  return out.str();
+}
+
+// The file's own values, whatever the program makes of them with its 6-byte reals.
+TEST(CellCsv, EachCellShowsTheFilesOwnValue) {
+  GraphSpec g;
+  g.X = "H1..H3";  // corners the file has no cell for: the program's placeholders, not cells
+  WksBuilder sheet;
+  sheet.Bof()
+      .Number("A1", 1.23)
+      .Number("B1", 0.1 + 0.2)
+      .Number("C1", -1e300)
+      .Integer("D1", -32768)
+      .Blank("E1", 0x22)
+      .Number("F1", DoubleOfBits(0xFFF0000000000000ULL))
+      .Formula("A2", 2.5)
+      .Formula("B2", DoubleOfBits(0xFFF0000000000000ULL))
+      .Formula("C2", DoubleOfBits(0x7FF0000000000000ULL))
+      .Formula("D2", DoubleOfBits(0x7FF8000000000000ULL))
+      .String("D2", "a, \"text\"")
+      .Label("A3", "'two\r\nlines")
+      .Label("B3", "'cr\ralone \x0E")
+      .Label("C3",
+             "^\x81"
+             "ber")
+      .Number("C3", 4)
+      .Graph(g)
+      .Eof();
+  EXPECT_EQ(ListingOf(WalkWorksheetRecords(sheet.Bytes())),
+            "cell,kind,value\n"
+            "A1,number,1.23\n"
+            "B1,number,0.30000000000000004\n"
+            "C1,number,-1e+300\n"
+            "D1,integer,-32768\n"
+            "E1,blank,\n"
+            "F1,number,NA\n"
+            "A2,formula,2.5\n"
+            "B2,formula,NA\n"
+            "C2,formula,ERR\n"
+            "D2,formula,\"a, \"\"text\"\"\"\n"
+            "A3,label,\"'two\nlines\"\n"
+            "B3,label,'cr\u266Aalone \u266B\n"
+            "C3,number,4\n");
 }
 
 // Cells of every kind with random values and texts; more than one buffer of output.
@@ -94,27 +134,24 @@ WksBuilder RandomSheet() {
 }
 
 TEST(CellCsv, ListingIsTheSameAsFromTheFieldHelpers) {
-  std::vector<std::pair<std::string, WksBuilder>> sheets = {{"random", RandomSheet()}};
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> sheets = {
+      {"random", RandomSheet().Bytes()}};
   for (const char* example : {"SALES.WKS", "GROWTH.WKS"}) {
     std::ifstream in(std::string(PLOTGEN_SOURCE_DIR) + "/examples/" + example, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << example;
-    WksBuilder sheet;
-    sheet.RawBytes(bytes);
-    sheets.emplace_back(example, sheet);
+    sheets.emplace_back(example, bytes);
   }
-  for (const auto& [name, sheet] : sheets) {
+  for (const auto& [name, bytes] : sheets) {
     SCOPED_TRACE(name);
-    LoadWorksheetForTest(sheet);
-    std::ostringstream out;
-    batch::WriteCellsCsv(out);
-    std::string expected = ListingFromTheFieldHelpers();
+    WorksheetRecords records = WalkWorksheetRecords(bytes);
+    std::string listing = ListingOf(records);
+    std::string expected = ListingFromTheFieldHelpers(records);
     EXPECT_GT(expected.size(), name == "random" ? 1100000u : 100u);
-    EXPECT_TRUE(out.str() == expected)
+    EXPECT_TRUE(listing == expected)
         << "first difference at byte "
-        << std::mismatch(expected.begin(), expected.end(), out.str().begin(), out.str().end())
-                   .first -
+        << std::mismatch(expected.begin(), expected.end(), listing.begin(), listing.end()).first -
                expected.begin();
   }
 }

@@ -53,6 +53,32 @@ TEST(Wks2PicFamilies, FilesOfAFamilyNotReadAreRefusedByEveryModeAndNothingIsWrit
   }
 }
 
+// A text file named like a worksheet, an empty one, cells without a first record: refused as
+// no worksheet at all, before any folder is made.
+TEST(Wks2PicFamilies, AFileThatIsNoWorksheetIsRefusedAndNothingIsMade) {
+  const std::string text = "Notes for the sales sheet\r\n";
+  const std::pair<const char*, std::vector<uint8_t>> files[] = {
+      {"NOTES.WKS", std::vector<uint8_t>(text.begin(), text.end())},
+      {"EMPTY.WKS", {}},
+      {"CELLS.WKS", WksBuilder().Number("A1", 1).Graph(BarGraph()).Eof().Bytes()},
+  };
+  for (const auto& [file, bytes] : files) {
+    std::string dir = ScratchDirectory(std::string("batch/not_a_worksheet_") + file);
+    std::string path = dir + "/" + file;
+    ASSERT_TRUE(WksBuilder().RawBytes(bytes).WriteTo(path));
+    for (std::vector<std::string> mode :
+         {std::vector<std::string>{"--out", dir + "/out"}, {"--cells"}, {"--list"}}) {
+      SCOPED_TRACE(std::string(file) + " " + mode.front());
+      mode.insert(mode.begin(), path);
+      RunResult run = RunCommand(mode);
+      EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, "wks2pic: " + path + ": Not a worksheet\n");
+      EXPECT_EQ(FilesIn(dir), std::vector<std::string>{file}) << "no folder, no picture";
+    }
+  }
+}
+
 TEST(Wks2PicFamilies, AQuattroNotebookGivesItsCellsAndSaysItsGraphIsNotRead) {
   GraphSpec quattro = BarGraph();
   quattro.BodyLength = Wq2GraphBodyLength;
@@ -76,7 +102,7 @@ TEST(Wks2PicFamilies, AQuattroNotebookGivesItsCellsAndSaysItsGraphIsNotRead) {
             "cell,kind,value\n"
             "A1,label,'foo\n"
             "B1,number,2.5\n"
-            "C1,number,7\n");
+            "C1,formula,7\n");
 
   RunResult list = RunCommand({path, "--list"});
   EXPECT_EQ(list.ExitCode, batch::ExitAllWritten);

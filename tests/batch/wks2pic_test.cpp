@@ -240,7 +240,7 @@ TEST(Wks2Pic, GraphTakesTheStoredNameOrItsTwelveCharacterForm) {
   }
 }
 
-TEST(Wks2Pic, CellsPrintsTheLoadedCellsAsCsv) {
+TEST(Wks2Pic, CellsPrintsTheFilesCellsAsCsv) {
   WksBuilder sheet;
   sheet.Bof()
       .Label("A1", "'Caf\x82 cr\x8Ame")  // code page 437: e acute, e grave
@@ -261,20 +261,20 @@ TEST(Wks2Pic, CellsPrintsTheLoadedCellsAsCsv) {
   RunResult run = RunCommand({path, "--cells"});
 
   EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
-  // 0.1 is held as the 6-byte real, cut to 39 fraction bits, and printed as loaded.
+  // 0.1 as the file holds it, not as the program's 6-byte real (0.09999999999990905).
   EXPECT_EQ(run.Out,
             "cell,kind,value\n"
             "A1,label,'Café crème\n"
             "B1,label,\"\"\"Say \"\"hi\"\", then\"\n"
             "A2,number,2.5\n"
-            "B2,number,0.09999999999990905\n"
+            "B2,number,0.1\n"
             "C2,integer,-1\n"
-            "A3,number,1234.75\n"
+            "A3,formula,1234.75\n"
             "B3,blank,\n"
             "C3,label,\"' padded \"\n"
             "A4,blank,\n"
-            "B4,number,nan\n"
-            "C4,number,nan\n");
+            "B4,formula,ERR\n"
+            "C4,number,ERR\n");
 }
 
 TEST(Wks2Pic, ADamagedWorksheetIsNamedAndItsGraphsDrawnFromWhatWasRead) {

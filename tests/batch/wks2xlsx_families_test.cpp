@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "support/cell_listing.h"
 #include "support/formula_code.h"
 #include "support/refused_families.h"
 #include "support/test_paths.h"
@@ -59,48 +60,6 @@ WksBuilder SymphonySheet() {
   return sheet.Eof();
 }
 
-// wks2pic --cells (labels that need no CSV quotes) as "NAME KIND VALUE" lines of the workbook
-// reader: a label's text without its prefix, a number as a double. Blanks are left out: the
-// workbook has no value for them.
-std::map<std::string, std::string> CellsAsWorkbookValues(const std::string& cellsCsv) {
-  std::map<std::string, std::string> cells;
-  std::istringstream lines(cellsCsv);
-  std::string line;
-  std::getline(lines, line);  // cell,kind,value
-  while (std::getline(lines, line)) {
-    std::size_t first = line.find(','), second = line.find(',', first + 1);
-    std::string name = line.substr(0, first);
-    std::string kind = line.substr(first + 1, second - first - 1);
-    std::string value = line.substr(second + 1);
-    if (kind == "label") {
-      cells[name] = "s " + value.substr(1);
-    } else if (kind == "number" || kind == "integer") {
-      std::ostringstream number;
-      number << std::stod(value);
-      cells[name] = "n " + number.str();
-    }
-  }
-  return cells;
-}
-
-// The workbook's first sheet the same way, its numbers shown as the line above shows them.
-std::map<std::string, std::string> WorkbookValues(const std::string& path, std::string& error) {
-  std::map<std::string, std::string> cells;
-  for (const std::string& line : ReadSheetValues(path, false, error)) {
-    std::istringstream fields(line);
-    std::string name, kind, value;
-    fields >> name >> kind;
-    std::getline(fields >> std::ws, value);
-    if (kind == "n") {
-      std::ostringstream number;
-      number << std::stod(value);
-      value = number.str();
-    }
-    cells[name] = kind + " " + value;
-  }
-  return cells;
-}
-
 TEST(Wks2XlsxFamilies, QuattroAndSymphonyCellsAreTheCellsWks2picShows) {
   if (!HasWorkbookReader()) GTEST_SKIP() << "python3 with openpyxl is missing";
   struct TestCase {
@@ -122,7 +81,7 @@ TEST(Wks2XlsxFamilies, QuattroAndSymphonyCellsAreTheCellsWks2picShows) {
     ASSERT_TRUE(c.Sheet.WriteTo(path));
     RunResult cells = RunCommand({path, "--cells"});
     ASSERT_EQ(cells.ExitCode, batch::ExitAllWritten) << cells.Err;
-    std::map<std::string, std::string> expected = CellsAsWorkbookValues(cells.Out);
+    std::map<std::string, std::string> expected = ListingAsWorkbookValues(cells.Out);
     ASSERT_GE(expected.size(), 7u) << cells.Out;
 
     RunResult run = RunXlsx({path, "--out", dir + "/out"});
@@ -161,6 +120,27 @@ TEST(Wks2XlsxFamilies, AFamilyNotReadGivesExit2AndNoWorkbook) {
                            "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, "
                            "0 failed\n");
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{c.File});
+  }
+}
+
+TEST(Wks2XlsxFamilies, AFileThatIsNoWorksheetGivesExit2AndNoFolderNorWorkbook) {
+  const std::string text = "Notes for the sales sheet\r\n";
+  const std::pair<const char*, std::vector<uint8_t>> files[] = {
+      {"NOTES.WKS", std::vector<uint8_t>(text.begin(), text.end())},
+      {"EMPTY.WKS", {}},
+  };
+  for (const auto& [file, bytes] : files) {
+    SCOPED_TRACE(file);
+    std::string dir = ScratchDirectory(std::string("batch/wks2xlsx_not_a_worksheet_") + file);
+    std::string path = dir + "/" + file;
+    ASSERT_TRUE(WksBuilder().RawBytes(bytes).WriteTo(path));
+    RunResult run = RunXlsx({path, "--out", dir + "/out"});
+    EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "wks2xlsx: " + path + ": Not a worksheet\n" +
+                           "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, "
+                           "0 failed\n");
+    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{file});
   }
 }
 

@@ -37,7 +37,7 @@ TEST(ScreenText, LinesShowGlyphsAndAttributesShowHex) {
   EXPECT_EQ(attributes[24].substr(156), "07C0");
 }
 
-TEST(ScreenText, GoldenFileIsWrittenOnceThenCompared) {
+TEST(ScreenText, AMissingGoldenFileFailsUntilItIsMadeOnPurpose) {
   if (const char* update = std::getenv("PLOTGEN_UPDATE_GOLDEN");
       update && std::string(update) == "1") {
     GTEST_SKIP() << "golden files are being rewritten";
@@ -45,7 +45,14 @@ TEST(ScreenText, GoldenFileIsWrittenOnceThenCompared) {
   const std::string dir = ScratchDirectory("pc_screen_text_golden");
   const std::string relative = fs::relative(fs::path(dir) / "screen.txt", SourcePath("")).string();
   const std::vector<std::string> lines = {"first", "second ─", "third"};
+  EXPECT_NONFATAL_FAILURE(ExpectMatchesGolden(lines, relative),
+                          "PLOTGEN_UPDATE_GOLDEN=1 ctest --test-dir build -R "
+                          "'^ScreenText.AMissingGoldenFileFailsUntilItIsMadeOnPurpose$'");
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "screen.txt")) << "a test never writes its golden file";
+
+  ASSERT_EQ(setenv("PLOTGEN_UPDATE_GOLDEN", "1", 1), 0);
   ExpectMatchesGolden(lines, relative);
+  unsetenv("PLOTGEN_UPDATE_GOLDEN");
   std::ifstream written(dir + "/screen.txt", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(written)),
                          std::istreambuf_iterator<char>());

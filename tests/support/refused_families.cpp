@@ -11,5 +11,7 @@ std::vector<RefusedFamily> RefusedFamilies() {
       {"BOOK.WB1", WksBuilder().Bof(0x1001), "a Quattro Pro for Windows notebook"},
       {"BOOK.WB2", WksBuilder().Bof(0x1002), "a Quattro Pro for Windows notebook"},
       {"BOOK.WDB", WksBuilder().Raw(0x5420, {0, 0}), "a Works database"},
+      {"BOOK.QPW", WksBuilder().RawBytes({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}),
+       "an OLE2 compound file (Quattro Pro 9 or later)"},
   };
 }

@@ -60,9 +60,19 @@ void ExpectMatchesGolden(const std::vector<std::string>& lines, const std::strin
   const std::string path = SourcePath(relativePath);
   const char* update = std::getenv("PLOTGEN_UPDATE_GOLDEN");
   const bool rewrite = update != nullptr && std::string(update) == "1";
-  if (rewrite || !std::filesystem::exists(path)) {
+  if (rewrite) {
     WriteLines(path, lines);
     std::cout << "[ golden  ] wrote " << relativePath << "\n";
+    return;
+  }
+  // A golden file is made on purpose and read by a person, never by a test that passes.
+  if (!std::filesystem::exists(path)) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        test == nullptr ? "" : std::string(test->test_suite_name()) + "." + test->name();
+    ADD_FAILURE() << "no golden file " << relativePath << "; make it with\n"
+                  << "  PLOTGEN_UPDATE_GOLDEN=1 ctest --test-dir build -R '^" << name << "$'\n"
+                  << "then read it before it is committed";
     return;
   }
   const std::vector<std::string> expected = ReadLines(path);

@@ -134,6 +134,12 @@ GraphSpec& GraphSpec::ManualY(double low, double high) {
   return *this;
 }
 
+double DoubleOfBits(uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 std::array<uint8_t, 8> DoubleBytes(double value) {
   std::array<uint8_t, 8> b{};
   uint64_t bits;

@@ -119,6 +119,8 @@ double FormulaTextValue();
 
 // The bytes of a double, low byte first.
 std::array<uint8_t, 8> DoubleBytes(double value);
+// The double of a bit pattern (NA, ERR and string results are NaN patterns).
+double DoubleOfBits(uint64_t bits);
 
 class WksBuilder {
  public:

@@ -10,6 +10,8 @@
 #include "support/test_paths.h"
 #include "support/worksheet_fixture.h"
 #include "support/worksheet_replay.h"
+#include "worksheet/record_reader.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
@@ -25,8 +27,12 @@ std::string ShellQuoted(const std::string& text) {
 
 WorkbookReport WriteWorkbookForTest(const WksBuilder& sheet, const std::string& path,
                                     const std::string& sheetName) {
+  // As wks2xlsx writes it: from the records of the program's own walk.
+  RecordsCollector collector;
+  ListenToLoads(&collector);
   LoadWorksheetForTest(sheet);
-  return WriteWorkbook(sheet.Bytes(), sheetName, LoadedGraphTable(), path);
+  ListenToLoads(nullptr);
+  return WriteWorkbook(collector.Records, sheetName, LoadedGraphTable(), path);
 }
 
 bool HasWorkbookReader() {
@@ -105,6 +111,19 @@ bool CommandExists(const std::string& name) {
 bool HasGnumeric() { return CommandExists("ssconvert"); }
 
 bool HasLibreOffice() { return CommandExists("soffice"); }
+
+std::vector<std::string> ShownByGnumeric(const std::string& path) {
+  std::string out = path.substr(0, path.rfind('.')) + "-shown.txt";
+  std::string command =
+      "ssconvert --export-type=Gnumeric_stf:stf_assistant "
+      "-O 'format=preserve separator=;' " +
+      ShellQuoted(path) + " " + ShellQuoted(out) + " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return {};
+  std::ifstream in(out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 std::string RecalculateWithGnumeric(const std::string& path) {
   std::string out = path.substr(0, path.rfind('.')) + "-recalc.xlsx";

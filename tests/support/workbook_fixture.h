@@ -25,6 +25,10 @@ std::vector<std::string> ReadSheetValues(const std::string& path, bool withFormu
 bool HasGnumeric();
 bool HasLibreOffice();
 
+// The first sheet's rows as gnumeric shows them, through each cell's number format: one line
+// a row, its cells joined by ";" (none when gnumeric fails).
+std::vector<std::string> ShownByGnumeric(const std::string& path);
+
 // The workbook at path recalculated by gnumeric (ssconvert --recalc) into a file beside it:
 // that file's path, or empty when it fails.
 std::string RecalculateWithGnumeric(const std::string& path);

@@ -3,11 +3,11 @@
 
     recalc_values.py FILE.xlsx [--formulas]
 
-With --formulas, each formula cell also gives a line NAME f FORMULA, and each comment a line
-NAME comment TEXT.
+With --formulas, each formula cell also gives a line NAME f FORMULA, each comment a line
+NAME comment TEXT, and each cell set to wrap its text a line NAME wrap.
 
 KIND is n (number; a date as its serial number), s (text), e (error), b (truth value);
-the value follows as the reader gives it (repr of a number). The formula tests read a recalculated workbook with it.
+the value follows as the reader gives it (repr of a number; a line break in a text as \n). The formula tests read a recalculated workbook with it.
 """
 import datetime
 import sys
@@ -33,7 +33,7 @@ for row in sheet.iter_rows():
         else:
             kind = "s"
         value = repr(float(value)) if kind == "n" else str(value)
-        print(cell.coordinate, kind, value.replace("\n", " "))
+        print(cell.coordinate, kind, value.replace("\n", "\\n"))
 
 if "--formulas" in sys.argv[2:]:
     for row in openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows():
@@ -42,3 +42,5 @@ if "--formulas" in sys.argv[2:]:
                 print(cell.coordinate, "f", cell.value)
             if cell.comment is not None:
                 print(cell.coordinate, "comment", cell.comment.text.replace("\n", " "))
+            if cell.alignment is not None and cell.alignment.wrap_text:
+                print(cell.coordinate, "wrap")

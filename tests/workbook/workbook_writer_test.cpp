@@ -364,7 +364,7 @@ TEST(WorkbookWriter, TheSalesExampleGivesAChartForEachOfItsFiveGraphs) {
   for (const GraphReport& graph : report.Graphs) {
     EXPECT_EQ(graph.Outcome, ChartOutcome::Written) << graph.Name << ": " << graph.Reason;
   }
-  if (!HasWorkbookReader()) return;
+  if (!HasWorkbookReader()) GTEST_SKIP() << "python3 with openpyxl is missing";
   std::string error;
   std::vector<std::string> facts = ReadWorkbookFacts(path, error);
   for (const char* fact :
@@ -429,7 +429,7 @@ TEST(WorkbookWriter, GraphsWithoutAChartAreSkippedOrRefused) {
     EXPECT_EQ(report.Graphs[i].Outcome, expected[i].Outcome) << expected[i].Name;
     EXPECT_EQ(report.Graphs[i].Reason, expected[i].Reason) << expected[i].Name;
   }
-  if (!HasWorkbookReader()) return;
+  if (!HasWorkbookReader()) GTEST_SKIP() << "python3 with openpyxl is missing";
   std::string error;
   std::vector<std::string> facts = ReadWorkbookFacts(path, error);
   EXPECT_EQ(std::count_if(facts.begin(), facts.end(),
@@ -515,7 +515,7 @@ TEST(WorkbookWriter, ADamagedWorksheetGivesTheWorkbookOfWhatCouldBeRead) {
   WorkbookReport report = WriteWorkbook(sheet.Bytes(), "D", {}, path);
   ASSERT_TRUE(report.Written) << report.Error;
   EXPECT_NE(report.RecordProblem, "");
-  if (!HasWorkbookReader()) return;
+  if (!HasWorkbookReader()) GTEST_SKIP() << "python3 with openpyxl is missing";
   std::string error;
   std::vector<std::string> facts = ReadWorkbookFacts(path, error);
   EXPECT_NE(std::find(facts.begin(), facts.end(), "cell A2 n 2.5"), facts.end()) << Joined(facts);

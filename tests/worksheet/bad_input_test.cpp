@@ -8,12 +8,14 @@
 
 #include "pc/heap.h"
 #include "state/io_error.h"
+#include "support/program_cells.h"
 #include "support/wks_builder.h"
 #include "support/worksheet_fixture.h"
 #include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
 #include "worksheet/record_reader.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
@@ -119,7 +121,7 @@ TEST(BadInputTest, DamagedWorksheetsLoadWhatTheyHoldAndNoMore) {
              .Raw(16, CellHeader(0, 4) + Double(3) + std::vector<uint8_t>{0})
              .Number("A6", 6).Eof();
        },
-       {{"A6", NumberCell, 6}}, "", nullptr},
+       {{"A5", NumberCell, 3}, {"A6", NumberCell, 6}}, "", nullptr},
       {"cell records longer than their fields",
        [](WksBuilder& b) {
          b.Raw(14, CellHeader(0, 1) + Double(2) + Text("EXTRA!!"))
@@ -132,7 +134,18 @@ TEST(BadInputTest, DamagedWorksheetsLoadWhatTheyHoldAndNoMore) {
       {"label without its zero byte",
        [](WksBuilder& b) { b.Raw(15, CellHeader(0, 1) + Text("'abc")).Number("A3", 3).Eof(); },
        {{"A2", LabelCell, 0}, {"A3", NumberCell, 3}}, "",
+       [] { EXPECT_EQ(CellLabel(FindCell(1, 0)), "'abc"); }},
+      {"label with a zero byte inside",
+       [](WksBuilder& b) { b.Raw(15, CellHeader(0, 1) + Text(std::string("'ab\0cd\0", 7))).Eof(); },
+       {{"A2", LabelCell, 0}}, "",
        [] { EXPECT_EQ(CellLabel(FindCell(1, 0)), "'ab"); }},
+      {"label records of 240 bytes and more",
+       [](WksBuilder& b) { b.Label("A2", "'" + std::string(300, 'x')).Label("A3", "'" + std::string(235, 'y')).Eof(); },
+       {{"A2", LabelCell, 0}, {"A3", LabelCell, 0}}, "",
+       [] {
+         EXPECT_EQ(CellLabel(FindCell(1, 0)), "'" + std::string(239, 'x')) << "the first 240 characters";
+         EXPECT_EQ(CellLabel(FindCell(2, 0)), "'" + std::string(235, 'y'));
+       }},
       {"label shorter than its zero byte needs",
        [](WksBuilder& b) { b.Raw(15, CellHeader(0, 1)).Label("A3", "'x").Eof(); },
        {{"A3", LabelCell, 0}}, "", nullptr},
@@ -152,7 +165,7 @@ TEST(BadInputTest, DamagedWorksheetsLoadWhatTheyHoldAndNoMore) {
        {{"A2", EmptyCell, 0}, {"A3", EmptyCell, 0}, {"A4", EmptyCell, 0}, {"A5", EmptyCell, 0},
         {"A6", NumberCell, 0}, {"A7", NumberCell, -std::ldexp(1.0, 126)}},
        "", nullptr},
-      {"formula code lengths that do not fit",
+      {"formula code lengths that do not fit keep the stored value",
        [](WksBuilder& b) {
          b.Raw(16, CellHeader(0, 1) + Double(2) + std::vector<uint8_t>{0xFF, 0xFF, 3})
              .Raw(16, CellHeader(0, 2) + Double(3) + std::vector<uint8_t>{50, 0, 3, 3, 3})
@@ -161,7 +174,9 @@ TEST(BadInputTest, DamagedWorksheetsLoadWhatTheyHoldAndNoMore) {
              .Formula("A6", 6, std::vector<uint8_t>(240, 3))
              .Number("A7", 7).Eof();
        },
-       {{"A5", NumberCell, 5}, {"A7", NumberCell, 7}}, "", nullptr},
+       {{"A2", NumberCell, 2}, {"A3", NumberCell, 3}, {"A4", NumberCell, 4}, {"A5", NumberCell, 5},
+        {"A6", NumberCell, 6}, {"A7", NumberCell, 7}},
+       "", nullptr},
       {"graph body shorter than its ranges",
        [](WksBuilder& b) {
          GraphSpec g = RangedGraph();
@@ -282,11 +297,18 @@ TEST(BadInputTest, AHeapRefusalEndsTheLoadWithTheCellsReadSoFar) {
     sheet.Label(WksCell(1, row), "'label " + std::to_string(row));
   sheet.Eof();
   StartMachineForTest(nullptr, SmallHeap);
+  RecordsCollector collector;
+  ListenToLoads(&collector);
   ReadWorksheetForTest(sheet);
+  ListenToLoads(nullptr);
   EXPECT_EQ(LoadProblem, ProblemOutOfMemory);
-  int loaded = CellCount();
+  EXPECT_EQ(collector.Records.Problem, ProblemOutOfMemory);
+  EXPECT_EQ(ProgramCellsDisagreement(collector.Records), "") << "the listener holds what was read";
+  // The records read: the last cell made may have found no room for its label.
+  int loaded = static_cast<int>(collector.Records.Cells.size());
   EXPECT_GT(loaded, 10);
   EXPECT_LT(loaded, Rows);
+  EXPECT_LE(CellCount() - loaded, 1);
   for (int16_t row = 0; row < loaded; ++row) {
     CellRec* cell = FindCell(row, 1);
     ASSERT_NE(cell, nullptr) << row;

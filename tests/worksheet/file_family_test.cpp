@@ -64,16 +64,22 @@ TEST(FileFamilyTest, TheFirstRecordTellsTheFamily) {
        FileFamily::WorksDatabase,
        false,
        "a Works database"},
-      // Loaded as they always were.
-      {"no BOF", WksBuilder().Number("A1", 1).Bytes(), FileFamily::NoBof, true, ""},
+      {"OLE2 compound file",
+       {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1},
+       FileFamily::CompoundDocument,
+       false,
+       "an OLE2 compound file (Quattro Pro 9 or later)"},
+      // The first record of no family: not a worksheet.
+      {"no BOF", WksBuilder().Number("A1", 1).Bytes(), FileFamily::NoBof, false, ""},
       {"BOF of 4 bytes",
        {0x00, 0x00, 0x04, 0x00, 0x00, 0x10, 0x04, 0x00},
        FileFamily::NoBof,
-       true,
+       false,
        ""},
-      {"BOF cut after its length", {0x00, 0x00, 0x02, 0x00}, FileFamily::NoBof, true, ""},
-      {"one byte", {0x00}, FileFamily::NoBof, true, ""},
-      {"empty", {}, FileFamily::NoBof, true, ""},
+      {"BOF cut after its length", {0x00, 0x00, 0x02, 0x00}, FileFamily::NoBof, false, ""},
+      {"text", {'N', 'o', 't', 'e', 's', ':'}, FileFamily::NoBof, false, ""},
+      {"one byte", {0x00}, FileFamily::NoBof, false, ""},
+      {"empty", {}, FileFamily::NoBof, false, ""},
   };
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -104,6 +110,7 @@ TEST(FileFamilyTest, EveryRefusalFitsTheErrorLine) {
       WorkbookStart(0x8007),
       {0xFF, 0x00, 0x02, 0x00, 0x04, 0x04},
       {0x20, 0x54, 0x02, 0x00, 0x00, 0x00},
+      {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1},
   };
   for (const std::vector<uint8_t>& start : starts) {
     FamilyTest test = TellFileFamily(start.data(), start.size());
@@ -116,6 +123,8 @@ TEST(FileFamilyTest, EveryRefusalFitsTheErrorLine) {
   }
   EXPECT_EQ(RefusalMessage(TellFileFamily(WorkbookStart(0x1000).data(), FamilyTestBytes)),
             "Not a 1-2-3 worksheet (a 1-2-3 release 3 workbook)");
+  const uint8_t text[] = {'N', 'O', 'T', 'E', 'S', '\n'};
+  EXPECT_EQ(RefusalMessage(TellFileFamily(text, sizeof text)), "Not a worksheet");
 }
 
 }  // namespace

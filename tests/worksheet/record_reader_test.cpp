@@ -152,6 +152,7 @@ TEST_F(RecordReaderTest, CellRecordsBecomeCells) {
       {"A2", LabelCell, 0, 0x00, "'North"},
       {"B2", LabelCell, 0, 0xFF, ""},
       {"C2", LabelCell, 0, 0xFF, "^" + std::string(232, 'x')},
+      {"D2", LabelCell, 0, 0xFF, "'" + std::string(233, 'y')},
       {"IV2048", NumberCell, 7, 0xFF, ""},
   };
   for (const TestCase& t : cases) {
@@ -164,8 +165,7 @@ TEST_F(RecordReaderTest, CellRecordsBecomeCells) {
     EXPECT_EQ(cell->CellFormat, t.Format);
     EXPECT_EQ(CellLabel(cell), t.Label);
   }
-  EXPECT_EQ(Cell("D2"), nullptr) << "a LABEL record of 240 bytes stores nothing";
-  EXPECT_EQ(CellCount(), 12);
+  EXPECT_EQ(CellCount(), 13) << "a LABEL record of 240 bytes is a label too";
   EXPECT_EQ(LoadProblem, "");
 }
 
@@ -328,6 +328,9 @@ TEST_F(RecordReaderTest, ARefusedLoadShowsWhyAndKeepsTheWorksheet) {
       {"BOOK.WK4", "*** Can't read a 1-2-3 release 4 or 5 workbook ***", ProblemOtherFamily},
       {"BOOK.WB1", "*** Can't read a Quattro Pro for Windows notebook ***", ProblemOtherFamily},
       {"STYLE.FMT", "*** Can't read a 1-2-3 release 2 format file ***", ProblemOtherFamily},
+      {"NOTES.WKS", "*** Not a worksheet ***", ProblemNotAWorksheet},
+      {"EMPTY.WKS", "*** Not a worksheet ***", ProblemNotAWorksheet},
+      {"CELLS.WKS", "*** Not a worksheet ***", ProblemNotAWorksheet},
   };
   // Each holds cells as a 1-2-3 worksheet would, which must not be loaded.
   WksBuilder works;
@@ -340,11 +343,15 @@ TEST_F(RecordReaderTest, ARefusedLoadShowsWhyAndKeepsTheWorksheet) {
   wb1.Bof(0x1001).Label("B1", "'Text").Number("B2", 7).Eof();
   WksBuilder fmt;
   fmt.Bof(0x8006).Label("B1", "'Text").Number("B2", 7).Eof();
-  const std::pair<const char*, const WksBuilder*> files[] = {{"WORKS.WKS", &works},
-                                                             {"BOOK.WK3", &wk3},
-                                                             {"BOOK.WK4", &wk4},
-                                                             {"BOOK.WB1", &wb1},
-                                                             {"STYLE.FMT", &fmt}};
+  WksBuilder notes;
+  const std::string text = "Notes: B2 holds 7\r\n";
+  notes.RawBytes(std::vector<uint8_t>(text.begin(), text.end()));
+  WksBuilder empty;
+  WksBuilder cells;  // a worksheet's cells without the first record of any family
+  cells.Label("B1", "'Text").Number("B2", 7).Eof();
+  const std::pair<const char*, const WksBuilder*> files[] = {
+      {"WORKS.WKS", &works}, {"BOOK.WK3", &wk3},    {"BOOK.WK4", &wk4},    {"BOOK.WB1", &wb1},
+      {"STYLE.FMT", &fmt},   {"NOTES.WKS", &notes}, {"EMPTY.WKS", &empty}, {"CELLS.WKS", &cells}};
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.File);
     EscapeHost host;
@@ -381,23 +388,12 @@ TEST_F(RecordReaderTest, ARefusedLoadShowsWhyAndKeepsTheWorksheet) {
 }
 
 TEST_F(RecordReaderTest, OnlyAFirstRecordOf00FFhMarksAWorksSpreadsheet) {
-  struct TestCase {
-    const char* Name;
-    WksBuilder Sheet;
-  };
-  WksBuilder noBof;
-  noBof.Number("A1", 3).Eof();
   WksBuilder later;
   later.Bof().Raw(0x00FF, {0x04, 0x04}).Number("A1", 3).Eof();
-  const TestCase cases[] = {{"no BOF, as damaged files are", noBof},
-                            {"00FFh after the BOF", later}};
-  for (const TestCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    LoadWorksheetForTest(c.Sheet);
-    EXPECT_TRUE(LoadProblem.empty()) << LoadProblem;
-    ASSERT_NE(FindCell(0, 0), nullptr);
-    EXPECT_EQ(FindCell(0, 0)->CellValue, 3);
-  }
+  LoadWorksheetForTest(later);
+  EXPECT_TRUE(LoadProblem.empty()) << LoadProblem;
+  ASSERT_NE(FindCell(0, 0), nullptr);
+  EXPECT_EQ(FindCell(0, 0)->CellValue, 3);
 }
 
 TEST_F(RecordReaderTest, EscFromThePickerLoadsNothing) {

@@ -1,4 +1,5 @@
-// The worksheet file's records as the workbook needs them: doubles, formats, widths, formulas.
+// A worksheet file's records as the workbook and the cell listing need them: the walk's
+// cells with their 8-byte doubles, formats, widths and formula code, collected.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +7,8 @@
 #include <string>
 #include <vector>
 
-enum class SheetCellKind : uint8_t { Blank, Integer, Number, Label, Formula };
+#include "worksheet/file_family.h"
+#include "worksheet/record_walk.h"
 
 // One cell record on the sheet (rows 0..2047, columns 0..255), as the file holds it.
 struct SheetCell {
@@ -40,14 +42,37 @@ struct WorksheetRecords {
   // graph, [n] named graph n (a 51st and later ones replace entry 50, as the program does).
   std::vector<GraphSkipWord> SkipWords{GraphSkipWord{}};
   int CellsOffSheet = 0;  // cell records for addresses outside the sheet, passed over
-  std::string Refusal;    // "Not a 1-2-3 worksheet (...)" for a family the program does not
-                          // read: nothing else is read
+  std::string Refusal;    // "Not a worksheet", "Not a 1-2-3 worksheet (...)" for a file the
+                          // program does not read: nothing else is read
   std::string Problem;    // why the records stop short of an EOF record, or empty
+  FileFamily Family = FileFamily::NoBof;  // as the first record tells it
+  uint16_t Version = 0;                   // the first record's version word
+  std::vector<std::string> Notes;         // the walk's notes, each once
 };
 
-// Walks the records of a worksheet file's bytes, of the families the program reads, as it
-// reads them: a Quattro Pro file's cells of the first page, its formulas as their stored
-// values; a Symphony file's cells as a 1-2-3 file's, its graph records in the graph table.
-// Every read stays within the bytes; a damaged file gives what could be read, and Problem
-// says why it stopped.
+// Collects the records a walk hands it. A batch command listens to the program's load with
+// one, so it holds exactly the records the program read.
+class RecordsCollector : public RecordVisitor {
+ public:
+  void Family(const FamilyTest& family) override;
+  bool Cell(const WalkedCell& cell) override;
+  void String(std::string_view text) override;
+  void Window(std::optional<uint8_t> format, std::optional<int> width) override;
+  void ColumnWidth(uint8_t column, uint8_t width) override;
+  bool Graph(const WalkedGraph& graph) override;
+  void CurrentGraphIs(int entry) override;
+  void Note(const std::string& note) override;
+  void End(const WalkEnd& end) override;
+
+  WorksheetRecords Records;  // what was collected
+
+ private:
+  GraphSkipWord currentSkip_;  // what the program's CurrentGraph holds at 435-436
+};
+
+// The indexes of cells in row order, then column order, each address once: its last record
+// in the file, as every reader keeps it.
+std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells);
+
+// The records of a worksheet file's bytes, walked alone (no program load beside it).
 WorksheetRecords WalkWorksheetRecords(const std::vector<uint8_t>& bytes);

@@ -1,4 +1,5 @@
-// The workbook's record walker: what it keeps of each record, and where damaged files stop it.
+// The walk's records as collected for the workbook and --cells: what is kept of each record,
+// and where damaged files stop the walk.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,9 +7,10 @@
 
 #include "support/refused_families.h"
 #include "support/wks_builder.h"
-#include "workbook/worksheet_records.h"
 #include "worksheet/record_reader.h"
+#include "worksheet/special_values.h"
 #include "worksheet/wks_records.h"
+#include "worksheet/worksheet_records.h"
 
 namespace {
 
@@ -31,13 +33,6 @@ std::vector<uint8_t> WindowBody(uint8_t format, uint16_t width) {
   return body;
 }
 
-// The stored bytes of a double, compared bit for bit.
-uint64_t Bits(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 TEST(WorksheetRecords, KeepsTheFilesOwnValuesFormatsAndTexts) {
   WksBuilder sheet;
   sheet.Bof()
@@ -50,7 +45,8 @@ TEST(WorksheetRecords, KeepsTheFilesOwnValuesFormatsAndTexts) {
   WorksheetRecords r = WalkWorksheetRecords(sheet.Bytes());
   ASSERT_EQ(r.Cells.size(), 5u);
   EXPECT_EQ(r.Problem, "");
-  EXPECT_EQ(Bits(r.Cells[0].Value), Bits(0.1)) << "the 8-byte double, not a 6-byte real";
+  EXPECT_EQ(DoubleBits(r.Cells[0].Value), DoubleBits(0.1))
+      << "the 8-byte double, not a 6-byte real";
   EXPECT_EQ(r.Cells[0].Format, 0x02);
   EXPECT_EQ(r.Cells[1].Kind, SheetCellKind::Integer);
   EXPECT_EQ(r.Cells[1].Value, -1);
@@ -141,7 +137,7 @@ TEST(WorksheetRecords, DamagedFilesGiveWhatCouldBeRead) {
                    start()
                        .Raw(wks::NumberRecord, {0xFF, 1, 0, 0})
                        .Raw(wks::IntegerRecord, {0xFF, 1, 0, 0, 0, 1})
-                       .Raw(wks::FormulaRecord, std::vector<uint8_t>(14, 0))
+                       .Raw(wks::FormulaRecord, std::vector<uint8_t>(12, 0))
                        .Eof(),
                    ""});
   for (const Case& c : cases) {
@@ -152,7 +148,8 @@ TEST(WorksheetRecords, DamagedFilesGiveWhatCouldBeRead) {
   }
 }
 
-TEST(WorksheetRecords, AFormulaClaimingMoreCodeThanItsRecordKeepsWhatItHolds) {
+// Its code cut, the formula cannot be translated; its stored value is whole and stays.
+TEST(WorksheetRecords, AFormulaClaimingMoreCodeThanItsRecordKeepsItsValue) {
   std::vector<uint8_t> body = CellHeader(0xFF, 0, 0);
   auto value = DoubleBytes(7);
   body.insert(body.end(), value.begin(), value.end());
@@ -161,8 +158,11 @@ TEST(WorksheetRecords, AFormulaClaimingMoreCodeThanItsRecordKeepsWhatItHolds) {
   sheet.Bof().Raw(wks::FormulaRecord, body).Eof();
   WorksheetRecords r = WalkWorksheetRecords(sheet.Bytes());
   ASSERT_EQ(r.Formulas.size(), 1u);
-  EXPECT_EQ(r.Formulas[0].Code, std::vector<uint8_t>{0x03});
+  EXPECT_TRUE(r.Formulas[0].Code.empty());
+  EXPECT_EQ(r.Formulas[0].KeptBecause, "its code runs past the end of its record");
   EXPECT_EQ(r.Cells[0].Value, 7);
+  EXPECT_EQ(r.Notes, std::vector<std::string>{"1 formula whose code runs past the end of its "
+                                              "record: kept as its stored value"});
 }
 
 TEST(WorksheetRecords, AWorksSpreadsheetIsRefused) {
@@ -212,7 +212,7 @@ TEST(WorksheetRecords, QuattroCellsAreReadWithTheirOwnLabelsAndHeaders) {
     EXPECT_EQ(r.Labels[r.Cells[0].Detail], "'foo");
     EXPECT_EQ(r.Cells[1].Column, 1);
     EXPECT_EQ(r.Cells[1].Row, 1);
-    EXPECT_EQ(Bits(r.Cells[1].Value), Bits(0.1));
+    EXPECT_EQ(DoubleBits(r.Cells[1].Value), DoubleBits(0.1));
     EXPECT_EQ(r.Cells[1].Format, notebook ? 0xFF : 0x02) << "a notebook's cell names a style";
     EXPECT_EQ(r.Cells[2].Value, -4);
     EXPECT_EQ(r.Cells[2].Row, 2);
