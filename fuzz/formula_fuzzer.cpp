@@ -2,8 +2,9 @@
 //
 //   formula_fuzzer -max_len=2048 corpus_dir
 // The first four bytes place the formula (column byte, row word) and set its flags (bit 0:
-// a text result, bit 1: a release-2 file, bit 2: every cell holds a label); the rest is the
-// code. A translation that could break a workbook (support/formula_checks.h) aborts.
+// a text result, bit 1: a release-2 file, bit 2: every cell holds a label, bit 3: every
+// cell holds the same formula, for a database function's criteria); the rest is the code. A
+// translation that could break a workbook (support/formula_checks.h) aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (data[3] & 4) in.HoldsText = [](int, int) { return true; };
   in.Code = data + PlaceBytes;
   in.Size = size - PlaceBytes;
+  if (data[3] & 8) {
+    in.CellAt = [&in](int, int) {
+      FormulaSheetCell cell;
+      cell.What = FormulaSheetCell::Kind::Formula;
+      cell.Code = in.Code;
+      cell.Size = in.Size;
+      return cell;
+    };
+  } else if (data[3] & 4) {
+    in.CellAt = [](int, int) {
+      FormulaSheetCell cell;
+      cell.What = FormulaSheetCell::Kind::Label;
+      cell.Label = "X";
+      return cell;
+    };
+  }
   FormulaTranslation t = TranslateFormula(in);
   std::string problem = FormulaTranslationProblem(t, in.SheetRows);
   if (!problem.empty()) {

@@ -163,7 +163,11 @@ void DrawBox(int left, int top, int right, int bottom) {
 }
 
 void ClearBarLine(int row) {
-  WriteAt(LeftHalfBlock + RepeatChar(' ', BarLineBlanks) + RightHalfBlock, 0, row);
+  // Built whole: GCC 12 takes char + std::string for an overflow once RepeatChar is inlined.
+  std::string line(BarLineBlanks + 2, ' ');
+  line.front() = LeftHalfBlock;
+  line.back() = RightHalfBlock;
+  WriteAt(line, 0, row);
   GotoXY(1, row);
 }
 

@@ -94,6 +94,8 @@ int UnicodeToCp437(char32_t ch) {
   return it == table.end() ? -1 : it->second;
 }
 
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   if (at >= text.size()) return 0;
@@ -105,7 +107,7 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
                                                       : 0;
   if (length == 0 || at + length > text.size()) return 0;
   for (std::size_t i = at + 1; i < at + length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
+    if (!IsUtf8Continuation(text[i])) return 0;
   }
   // Overlong three- and four-byte forms, surrogates, and code points past U+10FFFF.
   if ((lead == 0xE0 && byte(at + 1) < 0xA0) || (lead == 0xED && byte(at + 1) >= 0xA0) ||

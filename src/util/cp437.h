@@ -21,3 +21,5 @@ void AppendUtf8(std::string& out, char32_t ch);
 // The length of the UTF-8 sequence at text[at], or 0 when none starts there: a continuation
 // byte, a cut sequence, an overlong form, a surrogate or a code point past U+10FFFF.
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t at);
+// Whether a byte continues a UTF-8 sequence rather than starting a character.
+bool IsUtf8Continuation(char byte);

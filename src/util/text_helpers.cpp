@@ -2,8 +2,10 @@
 #include "util/text_helpers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "util/decimal_digits.h"
@@ -120,9 +122,34 @@ std::string ColumnLetters(int column) {
   return std::string(letters, PutColumnLetters(column, letters));
 }
 
-std::string CellName(int16_t row, int column) {
-  char name[MaxCellNameChars];
-  return std::string(name, CellNameChars(row, column, name));
+std::string CellName(int row, int column, bool absoluteColumn, bool absoluteRow) {
+  // The program's own names are of 16-bit rows, and wrap as its arithmetic does.
+  if (!absoluteColumn && !absoluteRow && row >= INT16_MIN && row <= INT16_MAX) {
+    char name[MaxCellNameChars];
+    return std::string(name, CellNameChars(static_cast<int16_t>(row), column, name));
+  }
+  return (absoluteColumn ? "$" : "") + ColumnLetters(column) + (absoluteRow ? "$" : "") +
+         std::to_string(row + 1);
+}
+
+bool ReadCellName(const std::string& text, std::size_t& pos, int& row, int& column,
+                  int maxRowDigits) {
+  std::size_t at = pos;
+  int letters = 0, col = 0;
+  while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at]))) {
+    if (++letters > MaxColumnLetters) return false;
+    col = col * 26 + (std::toupper(static_cast<unsigned char>(text[at++])) - 'A' + 1);
+  }
+  int digits = 0, number = 0;
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    if (++digits > maxRowDigits) return false;
+    number = number * 10 + (text[at++] - '0');
+  }
+  if (letters == 0 || digits == 0 || number == 0) return false;
+  row = number - 1;
+  column = col - 1;
+  pos = at;
+  return true;
 }
 
 std::size_t CellNameChars(int16_t row, int column, char* out) {

@@ -26,7 +26,13 @@ void OrderPair(int16_t& a, int16_t& b);
 std::string IntToText(int16_t n);
 std::string DropFirstChar(const std::string& s);
 std::string ColumnLetters(int column);
-std::string CellName(int16_t row, int column);
+// "B7", or with a "$" before the column or the row or both: "$B$7". The one cell name of
+// the program, the cell listings and the workbook's formulas alike.
+std::string CellName(int row, int column, bool absoluteColumn = false, bool absoluteRow = false);
+// A cell name from text[pos] on: one or two letters, then up to maxRowDigits digits of a row
+// from 1; pos moves past it. The 0-based row and column, whether or not they lie on a sheet.
+bool ReadCellName(const std::string& text, std::size_t& pos, int& row, int& column,
+                  int maxRowDigits = 5);
 // CellName's characters into out, which has room for MaxCellNameChars; returns how many.
 // For the texts built by the hundred thousand (progress display, cell listings).
 constexpr std::size_t MaxCellNameChars = 8;  // two letters, a sign and five digits

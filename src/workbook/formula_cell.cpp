@@ -1,6 +1,7 @@
 // The one place where a FORMULA record's cell goes into the workbook, and error values.
 #include "workbook/formula_cell.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -44,6 +45,23 @@ void WriteStoredValue(lxw_worksheet* sheet, lxw_format* format, const FormulaRec
   }
 }
 
+// The stored value as the comment names it.
+std::string StoredValueText(const FormulaRecordCell& cell) {
+  if (cell.StringResult != nullptr) return "\"" + *cell.StringResult + "\"";
+  if (!std::isfinite(cell.StoredValue)) return IsNotAvailable(cell.StoredValue) ? "NA" : "ERR";
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, cell.StoredValue).ptr;
+  return std::string(buf, end);
+}
+
+void NoteStoredValue(lxw_worksheet* sheet, const FormulaRecordCell& cell) {
+  std::string comment =
+      "Computed anew from today's date or a new random number; the "
+      "worksheet stored " +
+      StoredValueText(cell) + ".";
+  worksheet_write_comment(sheet, Row(cell.Row), Column(cell.Column), comment.c_str());
+}
+
 }  // namespace
 
 bool WriteFormulaCell(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell) {
@@ -52,7 +70,13 @@ bool WriteFormulaCell(lxw_worksheet* sheet, lxw_format* format, const FormulaRec
     return true;
   }
   std::string text = "=" + *cell.Formula;
-  if (cell.StringResult != nullptr) {
+  if (cell.Live) NoteStoredValue(sheet, cell);
+  if (cell.Array) {
+    // A database function's value is a number, or an error its formula computes again.
+    double value = std::isfinite(cell.StoredValue) ? cell.StoredValue : 0;
+    worksheet_write_array_formula_num(sheet, Row(cell.Row), Column(cell.Column), Row(cell.Row),
+                                      Column(cell.Column), text.c_str(), format, value);
+  } else if (cell.StringResult != nullptr) {
     worksheet_write_formula_str(sheet, Row(cell.Row), Column(cell.Column), text.c_str(), format,
                                 cell.StringResult->c_str());
   } else if (std::isfinite(cell.StoredValue)) {

@@ -16,11 +16,13 @@ struct FormulaRecordCell {
   const std::string* StringResult = nullptr;  // the following STRING record's text (UTF-8)
   const std::string* Formula = nullptr;  // today's formula without "=", or none: the value stays
   const std::string* KeptBecause = nullptr;  // why the value stays, for the cell's comment
+  bool Live = false;   // the formula draws on the clock or on chance: a comment keeps the value
+  bool Array = false;  // an array formula (it compares whole ranges cell by cell)
 };
 
 // Writes the cell at its row and column in format: its formula with the stored value as the
-// cached value, or the stored value alone with a comment that says why. True when the cell
-// holds the stored value only.
+// cached value, or the stored value alone with a comment that says why. A live formula's
+// comment gives the stored value. True when the cell holds the stored value only.
 bool WriteFormulaCell(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell);
 
 // A value that is not a finite number: the spreadsheet's NA as =NA(), every other one (ERR,

@@ -1,7 +1,9 @@
-// Which formulas of a sheet lie on a cycle of references (today's spreadsheets refuse them).
+// Which formulas of a sheet lie on a cycle of references (today's spreadsheets refuse them),
+// and which draw on the clock or on chance, themselves or through the formulas they read.
 //
 // Tarjan's strongly connected components, without recursion, over links found as they are
 // followed: a range links to every formula inside it, found by a binary search per column.
+// A component closes after every component it links to, so liveness is complete by then.
 #include "workbook/formula_cycles.h"
 
 #include <algorithm>
@@ -33,8 +35,10 @@ class CycleSearch {
     for (auto& column : columns_) std::sort(column.begin(), column.end());
   }
 
-  std::optional<std::vector<bool>> Run() {
+  std::optional<FormulaLinks> Run() {
     std::size_t n = formulas_.size();
+    live_.assign(n, false);
+    for (std::size_t i = 0; i < n; ++i) live_[i] = formulas_[i].Live;
     index_.assign(n, -1);
     low_.assign(n, 0);
     onStack_.assign(n, false);
@@ -44,7 +48,7 @@ class CycleSearch {
     for (std::size_t i = 0; i < n; ++i) {
       if (index_[i] < 0 && !Visit(static_cast<int>(i))) return std::nullopt;
     }
-    return onCycle_;
+    return FormulaLinks{onCycle_, live_};
   }
 
  private:
@@ -90,11 +94,16 @@ class CycleSearch {
           path.push_back(next);
         } else if (onStack_[next]) {
           low_[node] = std::min(low_[node], index_[next]);
+        } else if (live_[next]) {
+          live_[node] = true;  // a closed component: its liveness is final
         }
         continue;
       }
       path.pop_back();
-      if (!path.empty()) low_[path.back()] = std::min(low_[path.back()], low_[node]);
+      if (!path.empty()) {
+        low_[path.back()] = std::min(low_[path.back()], low_[node]);
+        if (live_[node]) live_[path.back()] = true;
+      }
       if (low_[node] == index_[node]) Close(node);
     }
     return true;
@@ -113,9 +122,12 @@ class CycleSearch {
     while (*(first - 1) != node) --first;
     --first;
     bool cycle = stack_.end() - first > 1 || selfLink_[node];
+    bool live = false;
+    for (auto it = first; it != stack_.end(); ++it) live = live || live_[*it];
     for (auto it = first; it != stack_.end(); ++it) {
       onStack_[*it] = false;
       onCycle_[*it] = cycle;
+      live_[*it] = live;
     }
     stack_.erase(first, stack_.end());
   }
@@ -124,14 +136,21 @@ class CycleSearch {
   long steps_;
   ColumnIndex columns_;
   std::vector<int> index_, low_, stack_;
-  std::vector<bool> onStack_, selfLink_, onCycle_;
+  std::vector<bool> onStack_, selfLink_, onCycle_, live_;
   std::vector<Cursor> cursors_;
   int counter_ = 0;
 };
 
 }  // namespace
 
+std::optional<FormulaLinks> FollowFormulaLinks(const std::vector<FormulaNode>& formulas,
+                                               long maxSteps) {
+  return CycleSearch(formulas, maxSteps).Run();
+}
+
 std::optional<std::vector<bool>> FormulasOnCycles(const std::vector<FormulaNode>& formulas,
                                                   long maxSteps) {
-  return CycleSearch(formulas, maxSteps).Run();
+  std::optional<FormulaLinks> links = FollowFormulaLinks(formulas, maxSteps);
+  if (!links) return std::nullopt;
+  return std::move(links->OnCycle);
 }

@@ -20,6 +20,12 @@ using formula_binding::Atom;
 using formula_binding::Multiplicative;
 using V = FormulaValue;
 
+// The contents of a cell the file does not hold are 0 to the worksheet; CELL gives nothing.
+constexpr FormulaChoicePattern CellChoices[] = {
+    {"contents", "IF(ISBLANK({1corner}),0,CELL({0},{1}))"},
+    {nullptr, nullptr},
+};
+
 constexpr FormulaFunction Functions[] = {
     {0x1F, "@NA", 0, "", V::Number, "NA()", Atom},
     // One reader's table gives @ERR an argument; both 1984-85 documents list none.
@@ -94,14 +100,16 @@ constexpr FormulaFunction Functions[] = {
     {0x59, "@IRR", 2, "nr", V::Number, "IRR({1},{0})", Atom},
     {0x5A, "@HLOOKUP", 3, "vrn", V::Branch, "HLOOKUP({0},{1},{2+1})", Atom},
     // The database functions take three arguments in both 1984-85 documents; one reader
-    // reads a count byte after them (its table is shared with later formats).
-    {0x5B, "@DSUM", 3, "rnr", V::Number, "DSUM({0},{1+1},{2})", Atom},
-    {0x5C, "@DAVG", 3, "rnr", V::Number, "DAVERAGE({0},{1+1},{2})", Atom},
-    {0x5D, "@DCOUNT", 3, "rnr", V::Number, "DCOUNTA({0},{1+1},{2})", Atom},
-    {0x5E, "@DMIN", 3, "rnr", V::Number, "DMIN({0},{1+1},{2})", Atom},
-    {0x5F, "@DMAX", 3, "rnr", V::Number, "DMAX({0},{1+1},{2})", Atom},
-    {0x60, "@DVAR", 3, "rnr", V::Number, "DVARP({0},{1+1},{2})", Atom},
-    {0x61, "@DSTD", 3, "rnr", V::Number, "DSTDEVP({0},{1+1},{2})", Atom},
+    // reads a count byte after them (its table is shared with later formats). The
+    // criteria are written out record by record: today's D-functions read neither formula
+    // criteria nor labels as 0.
+    {0x5B, "@DSUM", 3, "rnr", V::Number, "SUM({matched})", Atom},
+    {0x5C, "@DAVG", 3, "rnr", V::Number, "AVERAGE({matched})", Atom},
+    {0x5D, "@DCOUNT", 3, "rnr", V::Number, "COUNT({matched})", Atom},
+    {0x5E, "@DMIN", 3, "rnr", V::Number, "MIN({matched})", Atom},
+    {0x5F, "@DMAX", 3, "rnr", V::Number, "MAX({matched})", Atom},
+    {0x60, "@DVAR", 3, "rnr", V::Number, "VARP({matched})", Atom},
+    {0x61, "@DSTD", 3, "rnr", V::Number, "STDEVP({matched})", Atom},
     // Three fixed arguments, column before row, as the 1985 addendum lists it; one reader
     // reads a count byte.
     {0x62, "@INDEX", 3, "rnn", V::Branch, "INDEX({0},{2+1},{1+1})", Atom},
@@ -117,7 +125,7 @@ constexpr FormulaFunction Functions[] = {
     // Two arguments as the 1985 addendum lists them; one reader says one. The other
     // attributes are answered in other words today (format codes, protection, prefix).
     {0x6C, "@CELL", 2, "sr", V::Branch, "CELL({0},{1})", Atom, nullptr,
-     "address row col contents type"},
+     "address row col contents type", false, CellChoices},
     {0x6D, "@TRIM", 1, "s", V::Text, "TRIM({0})", Atom},
     {0x6E, "@CLEAN", 1, "s", V::Text, "CLEAN({0})", Atom},
     // The first cell of the range, as text or as a number.

@@ -14,6 +14,12 @@ enum class FormulaValue {
   Branch,  // one of its arguments, chosen (@IF, @CHOOSE)
 };
 
+// The pattern for one of FirstArgumentChoices where today's function answers it otherwise.
+struct FormulaChoicePattern {
+  const char* Choice;  // nullptr ends a list
+  const char* Pattern;
+};
+
 // One @function and how today's formula writes it.
 //
 // Kinds has one letter per argument, the last repeated for a list:
@@ -27,7 +33,10 @@ enum class FormulaValue {
 //   {0+1} argument 0 plus 1 (a 0-based offset made 1-based), {0+1900} plus 1900, a
 //         constant added up at once; {-0} argument 0 negated
 //   {1*}  arguments 1 to the last, separated by commas
+//   {1corner} the first cell of argument 1, a range (INDEX(...,1,1) of any other)
 //   {glyphs} the 255 glyphs of code page 437 bytes 1 to 255 as a text constant
+//   {matched} a database function's field values of the matching records, labels as 0,
+//         as an array (the formula becomes an array formula), FALSE for the others
 struct FormulaFunction {
   uint8_t Opcode;
   const char* Name;  // as the worksheet shows it, for messages
@@ -41,6 +50,7 @@ struct FormulaFunction {
   // ones for which today's function answers as the worksheet's does.
   const char* FirstArgumentChoices = nullptr;
   bool Volatile = false;  // gives another value at every recalculation
+  const FormulaChoicePattern* ChoicePatterns = nullptr;  // ends with a nullptr Choice
 };
 
 // The precedence of today's operators, loosest first: how tightly a written part binds.

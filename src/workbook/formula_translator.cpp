@@ -16,6 +16,9 @@
 
 #include "util/cp437.h"
 #include "util/little_endian.h"
+#include "util/text_helpers.h"
+#include "workbook/formula_constants.h"
+#include "workbook/formula_database.h"
 #include "workbook/formula_functions.h"
 
 namespace {
@@ -26,9 +29,6 @@ constexpr int SheetColumns = 256;
 // Far deeper than the 2048 bytes of code the format allows can build with any sense; it
 // bounds the writer's recursion on hostile code.
 constexpr int MaxTreeDepth = 1024;
-constexpr const char* TooLong = "the formula would be longer than today's 8,192 characters";
-// No text of that many bytes can be 8,192 characters of UTF-8.
-constexpr std::size_t TooLongBytes = 4 * MaxFormulaText;
 
 // Control and operand opcodes of the code.
 constexpr uint8_t ConstantOp = 0x00;
@@ -91,7 +91,8 @@ struct Corner {
   bool AbsoluteRow = false;
 };
 
-enum class NodeKind { Number, Text, Cell, Range, Operator, Function, Parentheses };
+// Records: a criterion's cell read for every record, a column of cells.
+enum class NodeKind { Number, Text, Cell, Range, Records, Operator, Function, Parentheses };
 
 struct Node {
   NodeKind Kind = NodeKind::Number;
@@ -283,8 +284,25 @@ class Reader {
       std::swap(n.First.Row, n.Last.Row);
       std::swap(n.First.AbsoluteRow, n.Last.AbsoluteRow);
     }
+    if (!RecordReference(n)) return;
     references.push_back({n.First.Column, n.First.Row, n.Last.Column, n.Last.Row});
     Push(std::move(n));
+  }
+
+  // In a criterion, a cell of a relative row reads the records' rows from it down.
+  bool RecordReference(Node& n) {
+    if (in_.RecordRows <= 0 || n.First.AbsoluteRow) return true;
+    if (n.Kind == NodeKind::Range) {
+      Fail("a range of the criterion would move with the records");
+      return false;
+    }
+    n.Last.Row = n.First.Row + in_.RecordRows - 1;
+    if (n.Last.Row >= in_.SheetRows) {
+      Fail("the criterion's records would reach past the sheet's last row");
+      return false;
+    }
+    n.Kind = NodeKind::Records;
+    return true;
   }
 
   void Wrap(NodeKind kind) {
@@ -319,7 +337,7 @@ class Reader {
       n.Depth = std::max(n.Depth, nodes[child].Depth + 1);
       n.Volatile = n.Volatile || nodes[child].Volatile;
     }
-    if (n.Depth > MaxTreeDepth) {
+    if (n.Depth + in_.DepthAround > MaxTreeDepth) {
       Fail("the formula is nested too deeply");
       return;
     }
@@ -330,30 +348,6 @@ class Reader {
   std::size_t pos_ = 0;
   std::vector<int> stack_;
 };
-
-// The shortest text that reads back as the same double: plain digits for everyday sizes,
-// an exponent for the very large and the very small.
-std::string NumberText(double value) {
-  char buf[400];
-  double size = std::fabs(value);
-  bool plain = size == 0 || (size >= 1e-5 && size < 1e15);
-  auto result = std::to_chars(buf, buf + sizeof buf, value,
-                              plain ? std::chars_format::fixed : std::chars_format::scientific);
-  std::string text(buf, result.ptr);
-  for (char& ch : text) {
-    if (ch == 'e') ch = 'E';
-  }
-  return text;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  return out + "\"";
-}
 
 // The glyphs of bytes 1 to 255, in their order: position n holds byte n.
 const std::string& GlyphConstant() {
@@ -376,13 +370,18 @@ class Writer {
 
   Piece Write(int index, int context) {
     if (!problem.empty()) return {};
+    ++level_;
     Piece p = WriteNode(nodes_[index], context);
+    --level_;
     // Patterns that repeat an argument could otherwise double the text at every level.
-    if (p.Text.size() > TooLongBytes) return Fail(TooLong);
+    if (p.Text.size() > MaxFormulaBytes) return Fail(FormulaTooLong);
     return p;
   }
 
   std::string problem;
+  bool array = false;                        // a database function's array of records is written
+  bool live = false;                         // a criterion of it draws on the clock or on chance
+  std::vector<FormulaReference> references;  // the cells its criteria's formulas read
 
  private:
   Piece WriteNode(const Node& n, int context) {
@@ -390,6 +389,7 @@ class Writer {
       case NodeKind::Number: return {NumberText(n.Number), n.Number < 0 ? Sign : Atom};
       case NodeKind::Text: return {Quoted(n.Text), Atom};
       case NodeKind::Cell: return WriteCell(n, context);
+      case NodeKind::Records: return WriteRecords(n, context);
       case NodeKind::Range:
         if (!(context & RangeAllowed))
           return Fail("the formula uses a range where a value is expected");
@@ -407,7 +407,7 @@ class Writer {
   }
 
   static std::string Name(const Corner& c) {
-    return CellName(c.Column, c.Row, c.AbsoluteColumn, c.AbsoluteRow);
+    return CellName(c.Row, c.Column, c.AbsoluteColumn, c.AbsoluteRow);
   }
 
   // (a=b) as a number is IF((a=b),1,0), the parentheses as typed.
@@ -425,6 +425,23 @@ class Writer {
   Piece WriteCell(const Node& n, int context) {
     if ((context & TextAsZero) && HoldsText(n)) return {"N(" + Name(n.First) + ")", Atom};
     return {Name(n.First), Atom};
+  }
+
+  bool AnyText(const Node& n) const {
+    for (int row = n.First.Row; in_.HoldsText && row <= n.Last.Row; ++row) {
+      if (in_.HoldsText(n.First.Column, row)) return true;
+    }
+    return false;
+  }
+
+  // N() of a range gives its first cell only: the labels are made 0 cell by cell.
+  Piece WriteRecords(const Node& n, int context) {
+    if (context & RangeAllowed) return Fail("a function of the criterion takes a whole range");
+    std::string range = Name(n.First) + ":" + Name(n.Last);
+    if ((context & TextAsZero) && AnyText(n)) {
+      return {"IF(ISNUMBER(" + range + ")," + range + ",0)", Atom};
+    }
+    return {range, Atom};
   }
 
   // What a part gives as far as the code tells: Text for texts and text functions, Truth
@@ -503,6 +520,7 @@ class Writer {
       case OperatorKind::Logic: {
         std::vector<int> operands;
         Flatten(n, operands);
+        if (in_.RecordRows > 0) return RecordLogic(o, operands);
         std::string text = std::string(o.Text) + "(";
         for (std::size_t k = 0; k < operands.size(); ++k) {
           if (k > 0) text += ",";
@@ -512,6 +530,21 @@ class Writer {
       }
     }
     return {};
+  }
+
+  // AND() and OR() of arrays give one truth for all the records: each record's truth is
+  // a chain of IFs instead, 1 or 0.
+  Piece RecordLogic(const FormulaOperator& o, const std::vector<int>& operands) {
+    bool isAnd = std::strcmp(o.Text, "AND") == 0;
+    if (std::strcmp(o.Text, "NOT") == 0) {
+      return {"IF(" + Write(operands[0], TextAsZero).Text + ",0,1)", Atom};
+    }
+    std::string text = isAnd ? "1" : "0";
+    for (auto k = operands.rbegin(); k != operands.rend(); ++k) {
+      std::string test = Write(*k, TextAsZero).Text;
+      text = isAnd ? "IF(" + test + "," + text + ",0)" : "IF(" + test + ",1," + text + ")";
+    }
+    return {text, Atom};
   }
 
   // A run of the same #AND# or #OR# as one call: AND(a,b,c), not AND(AND(a,b),c).
@@ -534,22 +567,32 @@ class Writer {
     return {InParentheses(a, o.Binding) + o.Text + right, o.Binding};
   }
 
-  bool IsChoice(const FormulaFunction& f, int index) const {
+  // The first argument in lower case when it is one of the function's choices, else empty.
+  std::string Choice(const FormulaFunction& f, int index) const {
     const Node& n = nodes_[index];
-    if (n.Kind != NodeKind::Text) return false;
+    if (n.Kind != NodeKind::Text) return "";
     std::string word;
     for (char ch : n.Text) word += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     std::string choices = std::string(" ") + f.FirstArgumentChoices + " ";
-    return !word.empty() && word.find(' ') == std::string::npos &&
-           choices.find(" " + word + " ") != std::string::npos;
+    bool known = !word.empty() && word.find(' ') == std::string::npos &&
+                 choices.find(" " + word + " ") != std::string::npos;
+    return known ? word : "";
+  }
+
+  static const char* PatternOf(const FormulaFunction& f, const std::string& choice, bool release2) {
+    for (const FormulaChoicePattern* c = f.ChoicePatterns; c != nullptr && c->Choice; ++c) {
+      if (choice == c->Choice) return c->Pattern;
+    }
+    return release2 && f.Release2Pattern ? f.Release2Pattern : f.Pattern;
   }
 
   Piece WriteFunction(const Node& n, int context) {
     const FormulaFunction& f = *n.Function;
-    const char* pattern = in_.Release2 && f.Release2Pattern ? f.Release2Pattern : f.Pattern;
+    std::string choice = f.FirstArgumentChoices ? Choice(f, n.Operands[0]) : "";
+    const char* pattern = PatternOf(f, choice, in_.Release2);
     if (pattern == nullptr)
       return Fail(std::string(f.Name) + " has no equal in today's spreadsheets");
-    if (f.FirstArgumentChoices && !IsChoice(f, n.Operands[0])) {
+    if (f.FirstArgumentChoices && choice.empty()) {
       return Fail(std::string(f.Name) +
                   " asks for an attribute today's spreadsheets answer otherwise");
     }
@@ -588,6 +631,7 @@ class Writer {
   std::string Token(const Node& n, const std::string& token, const std::vector<Piece>& args,
                     std::vector<int>& uses) {
     if (token == "glyphs") return GlyphConstant();
+    if (token == "matched") return Matched(n);
     bool negate = token[0] == '-';
     std::size_t digits = negate ? 1 : 0;
     std::size_t k = 0;
@@ -614,17 +658,55 @@ class Writer {
       return InParentheses(args[k], Additive) + suffix;
     }
     if (suffix == "a") return InParentheses(args[k], Sign);
+    // INDEX gives one program of today the value, not the cell ISBLANK asks about.
+    if (suffix == "corner") {
+      if (arg.Kind == NodeKind::Cell || arg.Kind == NodeKind::Range) return Name(arg.First);
+      return "INDEX(" + args[k].Text + ",1,1)";
+    }
     return args[k].Text;
+  }
+
+  // A corner pair as a reference; false when the node is no cell or range.
+  static bool Area(const Node& n, FormulaReference& r) {
+    if (n.Kind != NodeKind::Cell && n.Kind != NodeKind::Range) return false;
+    r = {n.First.Column, n.First.Row, n.Last.Column, n.Last.Row};
+    return true;
+  }
+
+  std::string Matched(const Node& n) {
+    DatabaseCall call;
+    const Node& field = nodes_[n.Operands[1]];
+    if (!Area(nodes_[n.Operands[0]], call.Input) || !Area(nodes_[n.Operands[2]], call.Criteria)) {
+      Fail(std::string(n.Function->Name) + " is given no range where it needs one");
+      return "";
+    }
+    if (field.Kind != NodeKind::Number || field.Number != std::floor(field.Number) ||
+        std::fabs(field.Number) > SheetColumns) {
+      Fail(std::string(n.Function->Name) + "'s field is not a constant column offset");
+      return "";
+    }
+    call.Field = static_cast<int>(field.Number);
+    call.DepthAround = in_.DepthAround + level_;
+    DatabaseMatch match = MatchedValues(call, in_);
+    if (!match.Translated) {
+      Fail(match.Reason);
+      return "";
+    }
+    array = true;
+    live = live || match.Live;
+    references.insert(references.end(), match.References.begin(), match.References.end());
+    return match.Text;
   }
 
   const FormulaInput& in_;
   const std::vector<Node>& nodes_;
+  int level_ = 0;  // of Write's recursion
 };
 
 std::size_t Characters(const std::string& utf8) {
   std::size_t n = 0;
   for (char ch : utf8) {
-    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+    if (!IsUtf8Continuation(ch)) ++n;
   }
   return n;
 }
@@ -644,14 +726,6 @@ int Nesting(const std::string& text) {
 
 }  // namespace
 
-std::string CellName(int column, int row, bool absoluteColumn, bool absoluteRow) {
-  std::string name = absoluteColumn ? "$" : "";
-  if (column >= 26) name += static_cast<char>('A' + column / 26 - 1);
-  name += static_cast<char>('A' + column % 26);
-  if (absoluteRow) name += "$";
-  return name + std::to_string(row + 1);
-}
-
 FormulaTranslation TranslateFormula(const FormulaInput& input) {
   FormulaTranslation out;
   Reader reader(input);
@@ -666,12 +740,15 @@ FormulaTranslation TranslateFormula(const FormulaInput& input) {
   if (!writer.problem.empty()) {
     out.Reason = writer.problem;
   } else if (Characters(text) + 1 > MaxFormulaText) {
-    out.Reason = TooLong;
+    out.Reason = FormulaTooLong;
   } else if (Nesting(text) > MaxFormulaNesting) {
     out.Reason = "the formula would nest deeper than today's 64 levels";
   } else {
     out.Translated = true;
     out.Text = std::move(text);
+    out.Live = reader.nodes[root].Volatile || writer.live;
+    out.Array = writer.array;
+    out.References.insert(out.References.end(), writer.references.begin(), writer.references.end());
   }
   return out;
 }

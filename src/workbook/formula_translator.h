@@ -11,6 +11,21 @@
 constexpr std::size_t MaxFormulaText = 8192;  // characters, the leading "=" included
 constexpr int MaxFormulaNesting = 64;         // levels of parentheses
 constexpr std::size_t MaxTextConstant = 255;  // characters of a text constant
+constexpr const char* FormulaTooLong = "the formula would be longer than today's 8,192 characters";
+// No text of more bytes can be MaxFormulaText characters of UTF-8: parts that grow past it
+// are given up at once.
+constexpr std::size_t MaxFormulaBytes = 4 * MaxFormulaText;
+
+// A cell of the sheet as a database function's criteria read it.
+struct FormulaSheetCell {
+  enum class Kind { Absent, Blank, Number, Label, Formula };
+  Kind What = Kind::Absent;
+  double Number = 0;              // a number's value
+  std::string Label;              // a label's text without its prefix, code page 437
+  const uint8_t* Code = nullptr;  // a formula's code
+  std::size_t Size = 0;
+  bool TextResult = false;  // a formula whose value is a text
+};
 
 struct FormulaInput {
   const uint8_t* Code = nullptr;  // the formula code as the record holds it
@@ -20,9 +35,15 @@ struct FormulaInput {
   int SheetRows = 2048;     // rows of the worksheet's format (relative rows wrap)
   bool Release2 = false;    // a release-2 file: 37h is @NOW, not @TODAY
   bool TextResult = false;  // the formula's value is a text (a STRING record follows)
+  // A database criterion's formula, read for every record at once: a reference with a
+  // relative row stands for this many rows, from the row it names down. 0: a cell's formula.
+  int RecordRows = 0;
+  int DepthAround = 0;  // levels of the formula a criterion's formula stands in (one stack)
   // Whether a cell holds a text (a label or a text formula): the worksheet counts such a
   // cell as 0 in arithmetic, today's spreadsheets do not. Empty: no cell holds a text.
   std::function<bool(int column, int row)> HoldsText;
+  // What the sheet holds at a cell, for the database functions' criteria. Empty: nothing.
+  std::function<FormulaSheetCell(int column, int row)> CellAt;
 };
 
 // A cell or range the formula refers to, 0-based, first <= last.
@@ -38,12 +59,11 @@ struct FormulaTranslation {
   std::string Text;    // the formula of today, without the leading "="
   std::string Reason;  // why there is none, when not Translated ("@CELLPOINTER has ...")
   std::vector<FormulaReference> References;  // every reference, in the order of the code
+  bool Live = false;   // draws on the clock or on chance: today's value is not the stored one
+  bool Array = false;  // to be written as an array formula (its ranges compared cell by cell)
 };
 
 // Translates the formula code of the cell. A formula is Translated only when today's
 // formula computes what the worksheet computes and fits today's limits; otherwise Reason
 // says why, and the cell keeps its stored value.
 FormulaTranslation TranslateFormula(const FormulaInput& input);
-
-// A cell name of today: "A1", "$B$7", "IV2048".
-std::string CellName(int column, int row, bool absoluteColumn = false, bool absoluteRow = false);

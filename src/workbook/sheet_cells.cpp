@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "util/cp437.h"
+#include "util/text_helpers.h"
 #include "workbook/formula_cell.h"
-#include "workbook/formula_translator.h"
 #include "workbook/number_formats.h"
 #include "workbook/sheet_formulas.h"
 #include "worksheet/cell_store.h"
@@ -104,18 +104,25 @@ void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format
   }
 }
 
+// A label of no text is still a text to the worksheet (0 in arithmetic, counted by @COUNT):
+// an empty text, which a workbook holds only as a formula's value, not a blank cell.
+void WriteEmptyText(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
+  worksheet_write_formula_str(sheet, cell.Row, cell.Column, "=\"\"", format, "");
+}
+
 void WriteLabel(lxw_worksheet* sheet, const SheetCell& cell, const std::string& label,
                 CellFormats& formats) {
   Alignment alignment = AlignmentOf(label);
   std::string text = Cp437LinesToUtf8(alignment == Alignment::None ? label : label.substr(1));
-  worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(),
-                         formats.For(cell.Format, alignment, HasCrLf(label)));
+  lxw_format* format = formats.For(cell.Format, alignment, HasCrLf(label));
+  if (text.empty()) return WriteEmptyText(sheet, cell, format);
+  worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(), format);
 }
 
 void NoteKeptFormula(std::vector<std::string>& notes, int kept, const SheetCell& cell,
                      const std::string& reason) {
   if (kept <= MaxNamedFormulas) {
-    notes.push_back(CellName(cell.Column, cell.Row) + ": formula kept as its value (" + reason +
+    notes.push_back(CellName(cell.Row, cell.Column) + ": formula kept as its value (" + reason +
                     ")");
   }
 }
@@ -161,7 +168,9 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
                                  cell.Column,
                                  formula.String ? &text : nullptr,
                                  translated ? &plan.Text : nullptr,
-                                 translated ? nullptr : &plan.Reason};
+                                 translated ? nullptr : &plan.Reason,
+                                 plan.Live,
+                                 plan.Array};
         if (WriteFormulaCell(sheet, formats.For(cell.Format, Alignment::None), record)) {
           NoteKeptFormula(notes, ++keptAsValues, cell, plan.Reason);
         }

@@ -9,6 +9,8 @@
 struct FormulaPlan {
   std::string Text;    // today's formula without its "=", or empty: the stored value stays
   std::string Reason;  // why the value stays, when Text is empty
+  bool Live = false;   // draws on the clock or on chance, itself or through the cells it reads
+  bool Array = false;  // to be written as an array formula
 };
 
 // One plan for each of records.Formulas. written lists the cells the sheet shows (indexes

@@ -16,13 +16,11 @@ constexpr const char* EmptyName = "Sheet";
 // Excel keeps this name for a sheet of its own.
 constexpr const char* ReservedName = "history";
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The first n characters of UTF-8 text.
 std::string FirstChars(const std::string& text, std::size_t n) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!IsContinuationByte(text[i]) && chars++ == n) return text.substr(0, i);
+    if (!IsUtf8Continuation(text[i]) && chars++ == n) return text.substr(0, i);
   }
   return text;
 }
@@ -48,10 +46,6 @@ std::string Cleaned(const std::string& wanted) {
   if (name.empty()) name = EmptyName;
   if (Folded(name) == ReservedName) name += "_";
   return name;
-}
-
-std::string AbsoluteCell(int row, int column) {
-  return "$" + ColumnLetters(column) + "$" + std::to_string(row + 1);
 }
 
 // Letters and underscores alone never read as a cell or a function: no quotes needed.
@@ -80,7 +74,7 @@ std::string SheetNames::Take(const std::string& wanted) {
 }
 
 std::string CellFormula(const std::string& sheet, int row, int column) {
-  return "=" + SheetPrefix(sheet) + AbsoluteCell(row, column);
+  return "=" + SheetPrefix(sheet) + CellName(row, column, true, true);
 }
 
 std::string RangeFormula(const std::string& sheet, int firstRow, int firstColumn, int lastRow,
@@ -88,6 +82,6 @@ std::string RangeFormula(const std::string& sheet, int firstRow, int firstColumn
   if (firstRow == lastRow && firstColumn == lastColumn) {
     return CellFormula(sheet, firstRow, firstColumn);
   }
-  return "=" + SheetPrefix(sheet) + AbsoluteCell(firstRow, firstColumn) + ":" +
-         AbsoluteCell(lastRow, lastColumn);
+  return "=" + SheetPrefix(sheet) + CellName(firstRow, firstColumn, true, true) + ":" +
+         CellName(lastRow, lastColumn, true, true);
 }

@@ -233,29 +233,13 @@ void ShowFreeMemoryLine() {
   UseNormalAttr();
 }
 
-namespace {
-constexpr int MaxColumnLetters = 2;  // IV
-constexpr int MaxRowDigits = 4;      // 2048
-}  // namespace
-
 bool ParseCellName(const std::string& name, int16_t& row, int16_t& column) {
+  constexpr int MaxRowDigits = 4;  // 2048
   std::size_t pos = 0;
-  int col = 0;
-  while (pos < name.size() && std::isalpha(static_cast<unsigned char>(name[pos]))) {
-    if (pos == MaxColumnLetters) return false;
-    col = col * 26 + (std::toupper(static_cast<unsigned char>(name[pos])) - 'A' + 1);
-    ++pos;
-  }
-  if (pos == 0) return false;
-  std::size_t digitsStart = pos;
-  int number = 0;
-  while (pos < name.size() && std::isdigit(static_cast<unsigned char>(name[pos]))) {
-    if (pos - digitsStart == MaxRowDigits) return false;
-    number = number * 10 + (name[pos] - '0');
-    ++pos;
-  }
-  if (pos == digitsStart || pos != name.size()) return false;
-  row = static_cast<int16_t>(number - 1);
-  column = static_cast<int16_t>(col - 1);
-  return IsValidCellAddress(row, column);
+  int r = 0, c = 0;
+  if (!ReadCellName(name, pos, r, c, MaxRowDigits) || pos != name.size()) return false;
+  if (r > MaxRow || c > MaxColumn) return false;
+  row = static_cast<int16_t>(r);
+  column = static_cast<int16_t>(c);
+  return true;
 }

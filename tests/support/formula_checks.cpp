@@ -3,16 +3,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "util/cp437.h"
 
-// The length of the UTF-8 sequence a lead byte starts, or 0 when it starts none.
-int SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;
-}
+namespace {
 
 std::string TextProblem(const std::string& text) {
   if (text.empty()) return "an empty formula";
@@ -21,11 +14,8 @@ std::string TextProblem(const std::string& text) {
   bool quoted = false;
   for (std::size_t i = 0; i < text.size();) {
     unsigned char ch = static_cast<unsigned char>(text[i]);
-    int n = SequenceLength(ch);
-    if (n == 0 || i + n > text.size()) return "not UTF-8";
-    for (int k = 1; k < n; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return "not UTF-8";
-    }
+    std::size_t n = Utf8SequenceLength(text, i);
+    if (n == 0) return "not UTF-8";
     if (ch < 0x20 || ch == 0x7F) return "a control character";
     if (ch == '"') quoted = !quoted;
     if (!quoted && ch == '(') deepest = std::max(deepest, ++depth);

@@ -2,10 +2,11 @@
 #include "support/wks_builder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+
+#include "util/text_helpers.h"
 
 namespace {
 
@@ -61,28 +62,14 @@ void PutText(std::vector<uint8_t>& b, int offset, int fieldBytes, const std::str
   std::memcpy(&b[offset], text.data(), n);
 }
 
-// "A".."IV" then a 1-based row number, from position pos; advances pos.
+// "A".."IV" then a 1-based row number up to 65536, from position pos; advances pos.
 bool ParseCellName(const std::string& s, std::size_t& pos, WksCell& cell) {
-  int column = 0;
-  int letters = 0;
-  while (pos < s.size() && std::isalpha(static_cast<unsigned char>(s[pos]))) {
-    column = column * 26 + (std::toupper(static_cast<unsigned char>(s[pos])) - 'A' + 1);
-    ++letters;
-    ++pos;
-  }
-  int row = 0;
-  int digits = 0;
-  while (pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos]))) {
-    row = row * 10 + (s[pos] - '0');
-    ++digits;
-    ++pos;
-    if (row > 65536) return false;
-  }
-  if (letters == 0 || letters > 2 || digits == 0 || row == 0 || column > SheetColumns) {
+  int row = 0, column = 0;
+  if (!ReadCellName(s, pos, row, column) || column >= SheetColumns || row > UINT16_MAX) {
     return false;
   }
-  cell.Column = static_cast<uint16_t>(column - 1);
-  cell.Row = static_cast<uint16_t>(row - 1);
+  cell.Column = static_cast<uint16_t>(column);
+  cell.Row = static_cast<uint16_t>(row);
   return true;
 }
 

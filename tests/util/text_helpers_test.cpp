@@ -95,6 +95,49 @@ TEST(TextHelpers, ColumnLettersAndCellNames) {
   }
 }
 
+TEST(TextHelpers, AbsoluteCellNames) {
+  EXPECT_EQ(CellName(6, 1, true, true), "$B$7");
+  EXPECT_EQ(CellName(6, 1, true, false), "$B7");
+  EXPECT_EQ(CellName(6, 1, false, true), "B$7");
+  EXPECT_EQ(CellName(8191, 255, true, true), "$IV$8192");
+}
+
+TEST(TextHelpers, CellNamesAreReadFromAPosition) {
+  struct TestCase {
+    std::string Text;
+    std::size_t Start;
+    bool Read;
+    int Row, Column;
+    std::size_t End;
+  };
+  const TestCase cases[] = {
+      {"A1", 0, true, 0, 0, 2},
+      {"iv2048", 0, true, 2047, 255, 6},
+      {"B3..C4", 0, true, 2, 1, 2},
+      {"B3..C4", 4, true, 3, 2, 6},
+      {"ZZ99999", 0, true, 99998, 701, 7},
+      {"A0", 0, false, 0, 0, 0},
+      {"ABC1", 0, false, 0, 0, 0},
+      {"A123456", 0, false, 0, 0, 0},
+      {"12", 0, false, 0, 0, 0},
+      {"A", 0, false, 0, 0, 0},
+      {"", 0, false, 0, 0, 0},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    std::size_t pos = c.Start;
+    int row = 0, column = 0;
+    ASSERT_EQ(ReadCellName(c.Text, pos, row, column), c.Read);
+    if (!c.Read) {
+      EXPECT_EQ(pos, c.Start) << "a name not read leaves the position";
+      continue;
+    }
+    EXPECT_EQ(row, c.Row);
+    EXPECT_EQ(column, c.Column);
+    EXPECT_EQ(pos, c.End);
+  }
+}
+
 TEST(TextHelpers, RealToTextShortestPlainOrScientific) {
   struct TestCase {
     double Value;

@@ -61,6 +61,43 @@ TEST(FormulaCycles, FindsTheFormulasOnCyclesOnly) {
   }
 }
 
+// A formula reading one that draws on the clock or on chance changes with it.
+TEST(FormulaCycles, LivenessFollowsTheReferences) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<const char*, std::vector<const char*>>> Formulas;
+    std::string LiveOnes;  // '1' for each formula that draws on them itself
+    const char* Expected;
+  };
+  const std::vector<Case> cases = {
+      {"alone", {{"A1", {}}, {"A2", {}}}, "10", "10"},
+      {"a chain up to it", {{"A1", {"A2"}}, {"A2", {"A3"}}, {"A3", {}}}, "001", "111"},
+      {"not the other way", {{"A1", {"A2"}}, {"A2", {"A3"}}, {"A3", {}}}, "100", "100"},
+      {"through a range", {{"C1", {"A1..B9"}}, {"B5", {}}, {"D1", {"C9"}}}, "010", "110"},
+      {"into a loop",
+       {{"D1", {"A1"}}, {"A1", {"B1"}}, {"B1", {"A1", "C1"}}, {"C1", {}}},
+       "0001",
+       "1111"},
+      {"a branch beside it",
+       {{"A1", {"A2", "A3"}}, {"A2", {}}, {"A3", {}}, {"A4", {"A3"}}},
+       "0100",
+       "1100"},
+  };
+  for (const Case& c : cases) {
+    Sheet sheet;
+    for (const auto& [cell, ranges] : c.Formulas) sheet.Add(cell, ranges);
+    for (std::size_t i = 0; i < sheet.Nodes.size(); ++i) {
+      sheet.Nodes[i].References = &sheet.References[i];
+      sheet.Nodes[i].Live = c.LiveOnes[i] == '1';
+    }
+    std::optional<FormulaLinks> links = FollowFormulaLinks(sheet.Nodes);
+    ASSERT_TRUE(links.has_value()) << c.Name;
+    std::string live;
+    for (bool b : links->Live) live += b ? '1' : '0';
+    EXPECT_EQ(live, c.Expected) << c.Name;
+  }
+}
+
 TEST(FormulaCycles, ALongChainNeedsNoDeepStack) {
   // Each formula of column A refers to the one below it; the last closes the loop or not.
   for (bool closed : {false, true}) {

@@ -16,6 +16,7 @@
 
 #include "support/formula_code.h"
 #include "support/published_formulas.h"
+#include "support/rule_formulas.h"
 #include "support/test_paths.h"
 #include "support/wks_builder.h"
 #include "support/workbook_fixture.h"
@@ -85,30 +86,102 @@ std::string WriteCaseWorkbook(const std::string& folder,
   return path;
 }
 
-TEST(FormulaRecalc, GnumericGivesTheWorksheetsValues) {
-  if (!HasGnumeric()) GTEST_SKIP() << "gnumeric's ssconvert is not installed: not checked";
-  if (!HasWorkbookReader()) GTEST_SKIP() << "python3-openpyxl is not installed: not checked";
-  std::vector<PublishedFormula> cases = PublishedFormulas();
-  std::string in = WriteCaseWorkbook("formula_recalc_gnumeric", cases);
-  std::string out = RecalculateWithGnumeric(in);
-  ASSERT_FALSE(out.empty());
+enum class Recalculator { Gnumeric, LibreOffice };
+
+// Column A of the workbook at in once the spreadsheet has recalculated it; empty, with a
+// failure, when that fails.
+std::map<int, std::string> RecalculatedColumnA(const std::string& in, Recalculator by) {
+  std::string out = by == Recalculator::Gnumeric
+                        ? RecalculateWithGnumeric(in)
+                        : ConvertWithLibreOfficeRecalculating(in, in.substr(0, in.rfind('/')));
+  if (out.empty()) {
+    ADD_FAILURE() << "the spreadsheet did not recalculate " << in;
+    return {};
+  }
   std::string error;
   std::map<int, std::string> values = ColumnA(out, error);
-  ASSERT_TRUE(error.empty()) << error;
-  ExpectValues(cases, values);
+  if (!error.empty()) ADD_FAILURE() << error;
+  return values;
+}
+
+// What is missing to recalculate with by, or empty.
+std::string Missing(Recalculator by) {
+  if (by == Recalculator::Gnumeric && !HasGnumeric()) {
+    return "gnumeric's ssconvert is not installed: not checked";
+  }
+  if (by == Recalculator::LibreOffice && !HasLibreOffice()) {
+    return "LibreOffice (soffice) is not installed: not checked";
+  }
+  return HasWorkbookReader() ? "" : "python3-openpyxl is not installed: not checked";
+}
+
+TEST(FormulaRecalc, GnumericGivesTheWorksheetsValues) {
+  if (std::string why = Missing(Recalculator::Gnumeric); !why.empty()) GTEST_SKIP() << why;
+  std::vector<PublishedFormula> cases = PublishedFormulas();
+  std::string in = WriteCaseWorkbook("formula_recalc_gnumeric", cases);
+  ExpectValues(cases, RecalculatedColumnA(in, Recalculator::Gnumeric));
 }
 
 TEST(FormulaRecalc, LibreOfficeGivesTheWorksheetsValues) {
-  if (!HasLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: not checked";
-  if (!HasWorkbookReader()) GTEST_SKIP() << "python3-openpyxl is not installed: not checked";
+  if (std::string why = Missing(Recalculator::LibreOffice); !why.empty()) GTEST_SKIP() << why;
   std::vector<PublishedFormula> cases = PublishedFormulas();
   std::string in = WriteCaseWorkbook("formula_recalc_libreoffice", cases);
-  std::string out = ConvertWithLibreOfficeRecalculating(in, in.substr(0, in.rfind('/')));
-  ASSERT_FALSE(out.empty());
-  std::string error;
-  std::map<int, std::string> values = ColumnA(out, error);
-  ASSERT_TRUE(error.empty()) << error;
-  ExpectValues(cases, values, true);
+  ExpectValues(cases, RecalculatedColumnA(in, Recalculator::LibreOffice), true);
+}
+
+WksBuilder RuleSheet(const std::vector<RuleFormula>& rules) {
+  WksBuilder sheet;
+  sheet.Bof();
+  AddRuleCells(sheet);
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    WksCell at(0, static_cast<uint16_t>(k));
+    sheet.Formula(at, RuleStoredValue(rules[k], StaleValue), rules[k].Code);
+    if (rules[k].Kind == 's') sheet.String(at, "stale");
+  }
+  sheet.Eof();
+  return sheet;
+}
+
+void ExpectRuleValues(const std::vector<RuleFormula>& rules,
+                      const std::map<int, std::string>& values) {
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    const RuleFormula& r = rules[k];
+    auto it = values.find(static_cast<int>(k) + 1);
+    ASSERT_NE(it, values.end()) << r.Rule << ": no value";
+    const std::string& v = it->second;
+    if (r.Kind == 'n') {
+      ASSERT_EQ(v.substr(0, 2), "n ") << r.Rule << ": " << v;
+      EXPECT_NEAR(std::stod(v.substr(2)), r.Number, 1e-9) << r.Rule;
+    } else if (r.Text == nullptr) {
+      EXPECT_EQ(v.substr(0, 2), "e ") << r.Rule << ": " << v;
+    } else {
+      EXPECT_EQ(v, std::string(1, r.Kind) + " " + r.Text) << r.Rule;
+    }
+  }
+}
+
+// The rules' workbook, written with every formula as a formula.
+std::string WriteRuleWorkbook(const std::string& folder, const std::vector<RuleFormula>& rules) {
+  std::string path = ScratchDirectory(folder) + "/RULES.xlsx";
+  WorkbookReport report = WriteWorkbookForTest(RuleSheet(rules), path);
+  EXPECT_TRUE(report.Written) << report.Error;
+  EXPECT_EQ(report.FormulasKeptAsValues, 0);
+  for (const std::string& note : report.Notes) ADD_FAILURE() << note;
+  return path;
+}
+
+TEST(FormulaRecalc, GnumericFollowsTheWorksheetsRules) {
+  if (std::string why = Missing(Recalculator::Gnumeric); !why.empty()) GTEST_SKIP() << why;
+  std::vector<RuleFormula> rules = RuleFormulas();
+  std::string in = WriteRuleWorkbook("formula_rules_gnumeric", rules);
+  ExpectRuleValues(rules, RecalculatedColumnA(in, Recalculator::Gnumeric));
+}
+
+TEST(FormulaRecalc, LibreOfficeFollowsTheWorksheetsRules) {
+  if (std::string why = Missing(Recalculator::LibreOffice); !why.empty()) GTEST_SKIP() << why;
+  std::vector<RuleFormula> rules = RuleFormulas();
+  std::string in = WriteRuleWorkbook("formula_rules_libreoffice", rules);
+  ExpectRuleValues(rules, RecalculatedColumnA(in, Recalculator::LibreOffice));
 }
 
 // Every @function once, with arguments of the kinds it takes, in column A; B1:C3 holds numbers.
@@ -118,6 +191,8 @@ WksBuilder EveryFunctionSheet(int& formulas) {
   for (uint16_t row = 0; row < 3; ++row) {
     sheet.Number(WksCell(1, row), row + 1).Number(WksCell(2, row), row + 2);
   }
+  // The database functions' records in E1:E3 under the field K, criteria K 1 in G1:G2.
+  sheet.Label("E1", "'K").Number("E2", 1).Number("E3", 2).Label("G1", "'K").Number("G2", 1);
   formulas = 0;
   for (int opcode = 0; opcode < 256; ++opcode) {
     const FormulaFunction* f = FindFormulaFunction(static_cast<uint8_t>(opcode));
@@ -125,9 +200,14 @@ WksBuilder EveryFunctionSheet(int& formulas) {
     FormulaCode code;
     int count =
         f->Arguments == ListArguments ? static_cast<int>(std::strlen(f->Kinds)) : f->Arguments;
+    bool database = std::strstr(f->Pattern, "{matched}") != nullptr;
     for (int k = 0; k < count; ++k) {
       char kind = f->Kinds[std::min<std::size_t>(k, std::strlen(f->Kinds) - 1)];
-      if (f->FirstArgumentChoices != nullptr && k == 0) {
+      if (database) {
+        if (k == 0) code.Range("E1", "E3");
+        if (k == 1) code.Integer(0);
+        if (k == 2) code.Range("G1", "G2");
+      } else if (f->FirstArgumentChoices != nullptr && k == 0) {
         code.Text("row");
       } else if (kind == 's') {
         code.Text("abc");

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,13 +23,85 @@ namespace {
 const WksCell Own("C10");
 const std::set<std::pair<int, int>> TextCells = {{0, 0}, {1, 1}};
 
-FormulaInput InputFor(const std::vector<uint8_t>& code, WksCell own = Own) {
+// The cells a database function's criteria read, by column and row.
+using SheetMap = std::map<std::pair<int, int>, FormulaSheetCell>;
+
+class TestSheet {
+ public:
+  TestSheet& Label(const char* name, const std::string& text) {
+    FormulaSheetCell& c = At(name);
+    c.What = FormulaSheetCell::Kind::Label;
+    c.Label = text;
+    return *this;
+  }
+  TestSheet& Number(const char* name, double value) {
+    FormulaSheetCell& c = At(name);
+    c.What = FormulaSheetCell::Kind::Number;
+    c.Number = value;
+    return *this;
+  }
+  TestSheet& Blank(const char* name) {
+    At(name).What = FormulaSheetCell::Kind::Blank;
+    return *this;
+  }
+  // The formula's code is relative to its own cell, name.
+  TestSheet& Formula(const char* name, const FormulaCode& code, bool textResult = false) {
+    codes_.push_back(code.Bytes());
+    FormulaSheetCell& c = At(name);
+    c.What = FormulaSheetCell::Kind::Formula;
+    c.Code = codes_.back().data();
+    c.Size = codes_.back().size();
+    c.TextResult = textResult;
+    return *this;
+  }
+  const SheetMap& Cells() const { return cells_; }
+
+ private:
+  FormulaSheetCell& At(const char* name) {
+    WksCell cell(name);
+    return cells_[{cell.Column, cell.Row}];
+  }
+  SheetMap cells_;
+  std::deque<std::vector<uint8_t>> codes_;
+};
+
+// A small database in D20:F24 (NAME, AGE, PAY; B's age a label, C's pay blank, D's a label)
+// with criteria by AGE in H20:H21.
+TestSheet Database() {
+  TestSheet sheet;
+  sheet.Label("D20", "NAME").Label("E20", "AGE").Label("F20", "PAY");
+  sheet.Label("D21", "ann").Number("E21", 30).Number("F21", 100);
+  sheet.Label("D22", "bob").Label("E22", "n/a").Number("F22", 200);
+  sheet.Label("D23", "cy").Number("E23", 45);
+  sheet.Label("D24", "dee").Number("E24", 30).Label("F24", "x");
+  sheet.Label("H20", "AGE").Number("H21", 30);
+  return sheet;
+}
+
+const TestSheet& DefaultSheet() {
+  static const TestSheet sheet = Database();
+  return sheet;
+}
+
+FormulaInput InputFor(const std::vector<uint8_t>& code, WksCell own = Own,
+                      const TestSheet& sheet = DefaultSheet()) {
   FormulaInput in;
   in.Code = code.data();
   in.Size = code.size();
   in.Column = own.Column;
   in.Row = own.Row;
-  in.HoldsText = [](int column, int row) { return TextCells.count({column, row}) > 0; };
+  const SheetMap* cells = &sheet.Cells();
+  in.HoldsText = [cells](int column, int row) {
+    auto it = cells->find({column, row});
+    if (it != cells->end()) {
+      return it->second.What == FormulaSheetCell::Kind::Label || it->second.TextResult;
+    }
+    return TextCells.count({column, row}) > 0;
+  };
+  in.CellAt = [cells](int column, int row) {
+    auto it = cells->find({column, row});
+    return it == cells->end() ? FormulaSheetCell{} : it->second;
+  };
   return in;
 }
 
@@ -61,6 +137,11 @@ const std::string Glyphs =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂"
     "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨"
     "╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ \"";
+
+// The PAY of the records whose AGE is 30, blank ones left out, labels as 0.
+const std::string Pay = "$F$21:$F$24";
+const std::string Matched =
+    "IF(($E$21:$E$24=30)*(1-ISBLANK(" + Pay + ")),IF(ISNUMBER(" + Pay + ")," + Pay + ",0))";
 
 TEST(FormulaTranslator, LotusWorkedExampleGivesA3MinusA4) {
   // Cell A5 holds +A3-A4: the code bytes of the format's own dump.
@@ -292,20 +373,21 @@ TEST(FormulaTranslator, EveryFunction) {
       {"@IRR swapped", C().Ref("B9").RangeRef("D1", "D5").Op(0x59).Bytes(), "IRR(D1:D5,B9)"},
       {"@HLOOKUP offset from 0", C().Ref("B9").RangeRef("D1", "F5").Ref("B8").Op(0x5A).Bytes(),
        "HLOOKUP(B9,D1:F5,B8+1)"},
-      {"@DSUM", C().RangeRef("D1", "F5").Integer(1).RangeRef("H1", "H2").Op(0x5B).Bytes(),
-       "DSUM(D1:F5,2,H1:H2)"},
-      {"@DAVG", C().RangeRef("D1", "F5").Integer(0).RangeRef("H1", "H2").Op(0x5C).Bytes(),
-       "DAVERAGE(D1:F5,1,H1:H2)"},
-      {"@DCOUNT", C().RangeRef("D1", "F5").Integer(2).RangeRef("H1", "H2").Op(0x5D).Bytes(),
-       "DCOUNTA(D1:F5,3,H1:H2)"},
-      {"@DMIN", C().RangeRef("D1", "F5").Integer(1).RangeRef("H1", "H2").Op(0x5E).Bytes(),
-       "DMIN(D1:F5,2,H1:H2)"},
-      {"@DMAX", C().RangeRef("D1", "F5").Integer(1).RangeRef("H1", "H2").Op(0x5F).Bytes(),
-       "DMAX(D1:F5,2,H1:H2)"},
-      {"@DVAR", C().RangeRef("D1", "F5").Integer(1).RangeRef("H1", "H2").Op(0x60).Bytes(),
-       "DVARP(D1:F5,2,H1:H2)"},
-      {"@DSTD", C().RangeRef("D1", "F5").Integer(1).RangeRef("H1", "H2").Op(0x61).Bytes(),
-       "DSTDEVP(D1:F5,2,H1:H2)"},
+      // Criteria H20:H21 (AGE 30) over the records of D20:F24, the field PAY.
+      {"@DSUM", C().RangeRef("D20", "F24").Integer(2).RangeRef("H20", "H21").Op(0x5B).Bytes(),
+       "SUM(" + Matched + ")"},
+      {"@DAVG", C().RangeRef("D20", "F24").Integer(2).RangeRef("H20", "H21").Op(0x5C).Bytes(),
+       "AVERAGE(" + Matched + ")"},
+      {"@DCOUNT", C().RangeRef("D20", "F24").Integer(2).RangeRef("H20", "H21").Op(0x5D).Bytes(),
+       "COUNT(" + Matched + ")"},
+      {"@DMIN", C().RangeRef("D20", "F24").Integer(2).RangeRef("H20", "H21").Op(0x5E).Bytes(),
+       "MIN(" + Matched + ")"},
+      {"@DMAX", C().RangeRef("D20", "F24").Integer(2).RangeRef("H20", "H21").Op(0x5F).Bytes(),
+       "MAX(" + Matched + ")"},
+      {"@DVAR", C().RangeRef("D20", "F24").Integer(2).RangeRef("H20", "H21").Op(0x60).Bytes(),
+       "VARP(" + Matched + ")"},
+      {"@DSTD", C().RangeRef("D20", "F24").Integer(2).RangeRef("H20", "H21").Op(0x61).Bytes(),
+       "STDEVP(" + Matched + ")"},
       {"@INDEX column first", C().RangeRef("D1", "F5").Integer(1).Integer(3).Op(0x62).Bytes(),
        "INDEX(D1:F5,4,2)"},
       {"@COLS", C().RangeRef("D1", "F5").Op(0x63).Bytes(), "COLUMNS(D1:F5)"},
@@ -342,6 +424,242 @@ TEST(FormulaTranslator, ReleaseTwoMeansNowBy37h) {
   FormulaInput in = InputFor(code);
   in.Release2 = true;
   EXPECT_EQ(TranslateFormula(in).Text, "NOW()");
+}
+
+// @DSUM over the database with the criteria of each case: the records are tested one by one.
+struct CriteriaCase {
+  const char* Name;
+  std::function<void(TestSheet&)> Criteria;  // changes the default criteria (AGE 30 in H21)
+  const char* Range;                         // the criteria range
+  std::string Match;                         // the test of each record, or a reason part
+};
+
+// The code of @DSUM(D20..F24, field, criteria), criteria such as "H20..H21".
+std::vector<uint8_t> DsumCode(const std::string& criteria, int field = 2) {
+  std::size_t dots = criteria.find("..");
+  std::string first = criteria.substr(0, dots), last = criteria.substr(dots + 2);
+  return C()
+      .RangeRef("D20", "F24")
+      .Integer(static_cast<int16_t>(field))
+      .RangeRef(first.c_str(), last.c_str())
+      .Op(0x5B)
+      .Bytes();
+}
+
+std::string Dsum(const std::string& match) {
+  std::string counted = "(1-ISBLANK(" + Pay + "))";
+  return "SUM(IF(" + (match.empty() ? counted : match + "*" + counted) + ",IF(ISNUMBER(" + Pay +
+         ")," + Pay + ",0)))";
+}
+
+// The NAME of each record.
+const std::string Names = "$D$21:$D$24";
+
+// The AGE of each record, its label as 0.
+const std::string Age = "IF(ISNUMBER(E21:E24),E21:E24,0)";
+
+FormulaCode At(const char* own) { return FormulaCode(own); }
+
+TEST(FormulaTranslator, DatabaseCriteriaTestEveryRecord) {
+  auto none = [](TestSheet&) {};
+  const std::vector<CriteriaCase> cases = {
+      {"a number", none, "H20..H21", "($E$21:$E$24=30)"},
+      {"a label, in any case", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "BOB"); },
+       "H20..H21", "($D$21:$D$24=\"BOB\")"},
+      {"a field name in another case", [](TestSheet& s) { s.Label("H20", "age"); }, "H20..H21",
+       "($E$21:$E$24=30)"},
+      {"a label's first letters", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "b*"); },
+       "H20..H21",
+       "(ISTEXT(" + Names + ")*(LEN(" + Names + ")>=1)*(MID(" + Names + ",1,1)=\"b\"))"},
+      {"any one character", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "?o?"); },
+       "H20..H21", "(ISTEXT(" + Names + ")*(LEN(" + Names + ")=3)*(MID(" + Names + ",2,1)=\"o\"))"},
+      {"every label but", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "~bob"); },
+       "H20..H21",
+       "(ISTEXT(" + Names + ")*(1-(LEN(" + Names + ")=3)*(MID(" + Names + ",1,3)=\"bob\")))"},
+      {"a formula, its row moving with the record",
+       [](TestSheet& s) { s.Formula("H21", At("H21").Ref("E21").Integer(40).Op(op::Greater)); },
+       "H20..H21", "(IF(" + Age + ">40,1,0)<>0)"},
+      {"a formula with an absolute cell",
+       [](TestSheet& s) { s.Formula("H21", At("H21").Ref("E21").Absolute("J1").Op(op::Greater)); },
+       "H20..H21", "(IF(" + Age + ">$J$1,1,0)<>0)"},
+      {"a formula's value, not 0",
+       [](TestSheet& s) { s.Formula("H21", At("H21").Ref("F21").Integer(100).Op(op::Subtract)); },
+       "H20..H21", "(IF(ISNUMBER(F21:F24),F21:F24,0)-100<>0)"},
+      {"#AND# record by record",
+       [](TestSheet& s) {
+         s.Formula("H21", At("H21")
+                              .Ref("E21")
+                              .Integer(20)
+                              .Op(op::Greater)
+                              .Ref("E21")
+                              .Integer(40)
+                              .Op(op::Less)
+                              .Op(op::And));
+       },
+       "H20..H21", "(IF(" + Age + ">20,IF(" + Age + "<40,1,0),0)<>0)"},
+      {"#OR# record by record",
+       [](TestSheet& s) {
+         s.Formula("H21", At("H21")
+                              .Ref("E21")
+                              .Integer(20)
+                              .Op(op::Less)
+                              .Ref("E21")
+                              .Integer(40)
+                              .Op(op::Greater)
+                              .Op(op::Or));
+       },
+       "H20..H21", "(IF(" + Age + "<20,1,IF(" + Age + ">40,1,0))<>0)"},
+      {"#NOT# record by record",
+       [](TestSheet& s) {
+         s.Formula("H21", At("H21").Ref("E21").Integer(30).Op(op::Equal).Op(op::Not));
+       },
+       "H20..H21", "(IF(" + Age + "=30,0,1)<>0)"},
+      {"rows are alternatives", [](TestSheet& s) { s.Number("H22", 45); }, "H20..H22",
+       "(($E$21:$E$24=30)+($E$21:$E$24=45)>0)"},
+      {"a row's cells must all hold",
+       [](TestSheet& s) { s.Label("I20", "NAME").Label("I21", "dee"); }, "H20..I21",
+       "($E$21:$E$24=30)*($D$21:$D$24=\"dee\")"},
+      {"a blank criterion holds for every record",
+       [](TestSheet& s) { s.Blank("H21").Label("I20", "NAME").Label("I21", "dee"); }, "H20..I21",
+       "($D$21:$D$24=\"dee\")"},
+      {"a row of blanks matches every record", [](TestSheet& s) { s.Blank("H21"); }, "H20..H21",
+       ""},
+      {"a row of absent cells matches every record", none, "H20..H22", ""},
+  };
+  for (const CriteriaCase& c : cases) {
+    TestSheet sheet = Database();
+    c.Criteria(sheet);
+    std::vector<uint8_t> code = DsumCode(c.Range);
+    FormulaTranslation t = TranslateFormula(InputFor(code, Own, sheet));
+    ASSERT_TRUE(t.Translated) << c.Name << ": " << t.Reason;
+    EXPECT_EQ(t.Text, Dsum(c.Match)) << c.Name;
+    EXPECT_TRUE(t.Array) << c.Name;
+  }
+}
+
+TEST(FormulaTranslator, DatabaseCriteriaThatStayAValue) {
+  auto none = [](TestSheet&) {};
+  const std::vector<CriteriaCase> cases = {
+      {"a * before the end", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "b*b"); },
+       "H20..H21", "in H21 is a label pattern of another kind"},
+      {"a ~ alone", [](TestSheet& s) { s.Label("H20", "NAME").Label("H21", "~"); }, "H20..H21",
+       "a label pattern of another kind"},
+      {"an empty label", [](TestSheet& s) { s.Label("H21", ""); }, "H20..H21", "empty label"},
+      {"a field name the input lacks", [](TestSheet& s) { s.Label("H20", "SIZE"); }, "H20..H21",
+       "in H21 stands under no field name"},
+      {"names without criteria", none, "H20..H20", "no row of criteria"},
+      {"a formula giving a text",
+       [](TestSheet& s) { s.Formula("H21", At("H21").Ref("D21"), true); }, "H20..H21",
+       "gives a text"},
+      {"a range moving with the records",
+       [](TestSheet& s) {
+         s.Formula("H21",
+                   At("H21").RangeRef("E21", "E22").List(0x50, 1).Integer(0).Op(op::Greater));
+       },
+       "H20..H21", "would move with the records"},
+      {"a record's cell as a whole range",
+       [](TestSheet& s) {
+         s.Formula("H21", At("H21").Ref("E21").List(0x52, 1).Integer(0).Op(op::Greater));
+       },
+       "H20..H21", "takes a whole range"},
+      {"criteria past today's length",
+       [](TestSheet& s) {
+         for (uint16_t row = 20; row < 2000; ++row) {
+           std::string name = "H" + std::to_string(row + 1);
+           s.Number(name.c_str(), row);
+         }
+       },
+       "H20..H2000", "8,192 characters"},
+      {"damaged criterion code", [](TestSheet& s) { s.Formula("H21", At("H21").Op(op::Add)); },
+       "H20..H21", "the criterion in H21 cannot be tested for every record (the formula code"},
+  };
+  for (const CriteriaCase& c : cases) {
+    TestSheet sheet = Database();
+    c.Criteria(sheet);
+    std::vector<uint8_t> code = DsumCode(c.Range);
+    FormulaTranslation t = TranslateFormula(InputFor(code, Own, sheet));
+    EXPECT_FALSE(t.Translated) << c.Name << ": " << t.Text;
+    EXPECT_NE(t.Reason.find(c.Match), std::string::npos) << c.Name << ": " << t.Reason;
+  }
+  // The field and the input range themselves.
+  struct Shape {
+    const char* Name;
+    std::vector<uint8_t> Code;
+    const char* ReasonPart;
+  };
+  const Shape shapes[] = {
+      {"a field beyond the input", DsumCode("H20..H21", 3), "field lies outside"},
+      {"a field from a cell",
+       C().RangeRef("D20", "F24").Ref("B9").RangeRef("H20", "H21").Op(0x5B).Bytes(),
+       "not a constant column offset"},
+      {"an input of names only",
+       C().RangeRef("D20", "F20").Integer(1).RangeRef("H20", "H21").Op(0x5B).Bytes(),
+       "holds no record"},
+  };
+  for (const Shape& c : shapes) {
+    FormulaTranslation t = Translate(c.Code);
+    EXPECT_FALSE(t.Translated) << c.Name;
+    EXPECT_NE(t.Reason.find(c.ReasonPart), std::string::npos) << c.Name << ": " << t.Reason;
+  }
+  // Without the sheet's cells there are no criteria to read.
+  std::vector<uint8_t> code = DsumCode("H20..H21");
+  FormulaInput in = InputFor(code);
+  in.CellAt = nullptr;
+  EXPECT_NE(TranslateFormula(in).Reason.find("criteria cannot be read"), std::string::npos);
+}
+
+TEST(FormulaTranslator, DatabaseCriteriaListTheCellsTheyRead) {
+  TestSheet sheet = Database();
+  sheet.Formula("H21", At("H21").Ref("E21").Absolute("J1").Op(op::Greater));
+  std::vector<uint8_t> code = DsumCode("H20..H21");
+  FormulaTranslation t = TranslateFormula(InputFor(code, Own, sheet));
+  ASSERT_TRUE(t.Translated) << t.Reason;
+  std::vector<std::vector<int>> listed;
+  for (const FormulaReference& r : t.References) {
+    listed.push_back({r.FirstColumn, r.FirstRow, r.LastColumn, r.LastRow});
+  }
+  // The input and criteria ranges, then the criterion's column of records and its J1.
+  const std::vector<std::vector<int>> expected = {
+      {3, 19, 5, 23}, {7, 19, 7, 20}, {4, 20, 4, 23}, {9, 0, 9, 0}};
+  EXPECT_EQ(listed, expected);
+}
+
+TEST(FormulaTranslator, ClockAndChanceMakeAFormulaLive) {
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Code;
+    bool Live;
+  };
+  TestSheet sheet = Database();
+  sheet.Formula("H21", At("H21").Op(0x35).Number(0.5).Op(op::Less));
+  const Case cases[] = {
+      {"@TODAY", C().Op(0x37).Bytes(), true},
+      {"@RAND in a sum", C().Op(0x35).Integer(1).Op(op::Add).Bytes(), true},
+      {"@TODAY as an argument", C().Op(0x37).Op(0x3C).Bytes(), true},
+      {"a criterion of @RAND", DsumCode("H20..H21"), true},
+      {"arithmetic", C().Integer(1).Integer(1).Op(op::Add).Bytes(), false},
+      {"@DSUM of a number criterion", DsumCode("H20..H21"), false},
+  };
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    FormulaTranslation t = TranslateFormula(InputFor(c.Code, Own, k == 3 ? sheet : DefaultSheet()));
+    ASSERT_TRUE(t.Translated) << c.Name << ": " << t.Reason;
+    EXPECT_EQ(t.Live, c.Live) << c.Name;
+  }
+}
+
+TEST(FormulaTranslator, CellContentsOfAnAbsentCellAreZero) {
+  ExpectTexts({
+      {"contents", C().Text("contents").RangeRef("D1", "D1").Op(0x6C).Bytes(),
+       "IF(ISBLANK(D1),0,CELL(\"contents\",D1:D1))"},
+      {"contents in capitals", C().Text("CONTENTS").Ref("B9").Op(0x6C).Bytes(),
+       "IF(ISBLANK(B9),0,CELL(\"CONTENTS\",B9))"},
+      {"contents of a range's first cell",
+       C().Text("contents").RangeRef("D1", "E3").Op(0x6C).Bytes(),
+       "IF(ISBLANK(D1),0,CELL(\"contents\",D1:E3))"},
+      {"other attributes as they are", C().Text("row").Ref("B9").Op(0x6C).Bytes(),
+       "CELL(\"row\",B9)"},
+  });
 }
 
 TEST(FormulaTranslator, LabelCellsCountAsZeroWhereTheWorksheetSaysSo) {

@@ -13,7 +13,19 @@ import datetime
 import sys
 
 import openpyxl
+from openpyxl.comments import comment_sheet
 from openpyxl.utils.datetime import to_excel
+
+
+def comments_without_authors(self):
+    """gnumeric saves comments with an empty list of authors, which openpyxl cannot index."""
+    authors = self.authors.author
+    for c in self.commentList:
+        author = authors[c.authorId] if c.authorId < len(authors) else ""
+        yield c.ref, comment_sheet.Comment(c.content, author, c.height, c.width)
+
+
+comment_sheet.CommentSheet.comments = property(comments_without_authors)
 
 book = openpyxl.load_workbook(sys.argv[1], data_only=True)
 sheet = book.worksheets[0]

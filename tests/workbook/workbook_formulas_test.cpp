@@ -143,6 +143,67 @@ TEST(WorkbookFormulas, CharacterCodesAreCodePage437AfterARecalculation) {
   EXPECT_TRUE(Has(lines, "C1 e #DIV/0!")) << Lines(lines);
 }
 
+// 37h is @TODAY in a 1A worksheet and @NOW, date and time, in a release-2 one; either, and
+// @RAND, stays live, its comment giving the value the worksheet stored.
+TEST(WorkbookFormulas, ClockAndChanceStayLiveWithTheStoredValueInAComment) {
+  if (!HasWorkbookReader()) GTEST_SKIP() << "python3-openpyxl is not installed: not read back";
+  constexpr uint8_t Today = 0x37, Random = 0x35;
+  struct Case {
+    const char* Name;
+    uint16_t Version;
+    const char* Formula;
+  };
+  const Case cases[] = {
+      {"WKS", WksVersion, "A1 f =TODAY()"},
+      {"WK1", Wk1Version, "A1 f =NOW()"},
+  };
+  for (const Case& c : cases) {
+    WksBuilder sheet;
+    sheet.Bof(c.Version);
+    sheet.Formula("A1", 33604.75, FormulaCode("A1").Op(Today).Bytes());
+    sheet.Formula("A2", 0.25, FormulaCode("A2").Op(Random).Integer(2).Op(op::Multiply).Bytes());
+    sheet.Formula("A3", 3, FormulaCode("A3").Integer(3).Bytes());
+    // Reading a live cell, it changes with it.
+    sheet.Formula("A4", 33605.75, FormulaCode("A4").Ref("A1").Integer(1).Op(op::Add).Bytes());
+    sheet.Eof();
+    std::string path =
+        ScratchDirectory(std::string("workbook_formulas_live_") + c.Name) + "/L.xlsx";
+    WorkbookReport report = WriteWorkbookForTest(sheet, path);
+    ASSERT_TRUE(report.Written) << report.Error;
+    EXPECT_EQ(report.FormulasKeptAsValues, 0) << Lines(report.Notes);
+    std::string error;
+    std::vector<std::string> lines = ReadSheetValues(path, true, error);
+    ASSERT_EQ(error, "") << c.Name;
+    const std::string stored =
+        " comment Computed anew from today's date or a new random number; the "
+        "worksheet stored ";
+    for (const std::string& line :
+         {std::string(c.Formula), "A1" + stored + "33604.75.", std::string("A2 f =RAND()*2"),
+          "A2" + stored + "0.25.", "A4" + stored + "33605.75."}) {
+      EXPECT_TRUE(Has(lines, line)) << c.Name << ": " << line << "\n" << Lines(lines);
+    }
+    EXPECT_FALSE(Has(lines, "A3" + stored + "3.")) << c.Name << "\n" << Lines(lines);
+  }
+}
+
+// A label of nothing but its prefix is still a text, aligned as its prefix says.
+TEST(WorkbookFormulas, LabelsOfNoTextAreEmptyTextsInTheirAlignment) {
+  if (!HasWorkbookReader()) GTEST_SKIP() << "python3-openpyxl is not installed: not read back";
+  WksBuilder sheet;
+  sheet.Bof().Label("A1", "'").Label("B1", "^").Label("C1", "\"").Label("D1", "'x").Eof();
+  std::string path = ScratchDirectory("workbook_formulas_empty_labels") + "/E.xlsx";
+  WorkbookReport report = WriteWorkbookForTest(sheet, path);
+  ASSERT_TRUE(report.Written) << report.Error;
+  std::string error;
+  std::vector<std::string> facts = ReadWorkbookFacts(path, error);
+  ASSERT_EQ(error, "");
+  for (const char* fact :
+       {"cell A1 f '=\"\"'", "align A1 left", "cell B1 f '=\"\"'", "align B1 center",
+        "cell C1 f '=\"\"'", "align C1 right", "cell D1 s 'x'"}) {
+    EXPECT_TRUE(Has(facts, fact)) << fact << "\n" << Lines(facts);
+  }
+}
+
 TEST(WorkbookFormulas, ManyKeptFormulasAreNamedUpToFifty) {
   WksBuilder sheet;
   sheet.Bof();

@@ -38,6 +38,28 @@ class CellStoreTest : public ::testing::Test {
   void SetUp() override { StartMachineForTest(); }
 };
 
+TEST(CellNames, OnlyNamesOfTheSheetAreRead) {
+  struct Case {
+    const char* Name;
+    bool Read;
+    int16_t Row, Column;
+  };
+  const Case cases[] = {
+      {"A1", true, 0, 0},      {"iv2048", true, 2047, 255}, {"B0012", true, 11, 1},
+      {"IW1", false, 0, 0},    {"A2049", false, 0, 0},      {"A0", false, 0, 0},
+      {"A00001", false, 0, 0}, {"AAA1", false, 0, 0},       {"A1 ", false, 0, 0},
+      {"1A", false, 0, 0},     {"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int16_t row = -1, column = -1;
+    EXPECT_EQ(ParseCellName(c.Name, row, column), c.Read) << c.Name;
+    if (c.Read) {
+      EXPECT_EQ(row, c.Row) << c.Name;
+      EXPECT_EQ(column, c.Column) << c.Name;
+    }
+  }
+}
+
 TEST_F(CellStoreTest, CellsOfARowAreChainedInColumnOrder) {
   for (int16_t column : {5, 1, 3}) ASSERT_NE(GetOrCreateCell(7, column), nullptr);
   EXPECT_EQ(ChainColumns(7), (std::vector<int>{1, 3, 5}));

@@ -62,6 +62,24 @@ TEST(WorksheetRecords, KeepsTheFilesOwnValuesFormatsAndTexts) {
   EXPECT_EQ(r.Cells[4].Format, 0x22);
 }
 
+// The formulas' meaning depends on the release: the family comes with the records.
+TEST(WorksheetRecords, TheFamilyIsTheFirstRecords) {
+  const struct {
+    uint16_t Version;
+    FileFamily Family;
+  } cases[] = {{WksVersion, FileFamily::Release1A},
+               {Wk1Version, FileFamily::Release2},
+               {SymphonyVersion, FileFamily::Symphony}};
+  for (const auto& c : cases) {
+    WksBuilder sheet;
+    sheet.Bof(c.Version).Number("A1", 1).Eof();
+    EXPECT_EQ(WalkWorksheetRecords(sheet.Bytes()).Family, c.Family) << c.Version;
+  }
+  WksBuilder noBof;
+  noBof.Number("A1", 1).Eof();
+  EXPECT_EQ(WalkWorksheetRecords(noBof.Bytes()).Family, FileFamily::NoBof);
+}
+
 TEST(WorksheetRecords, AStringRecordGivesItsTextToTheFormulaJustBeforeIt) {
   double stringResult;
   const uint8_t pattern[8] = {1, 0, 0, 0, 0, 0, 0xF8, 0x7F};
