@@ -138,7 +138,9 @@ std::string_view CellKindName(SheetCellKind kind) {
 }
 
 std::string CellValueText(const WorksheetRecords& records, const SheetCell& cell) {
-  if (const std::string* text = TextOf(records, cell)) return Cp437LinesToUtf8(*text);
+  if (const std::string* text = TextOf(records, cell)) {
+    return records.TextsInUtf8 ? *text : Cp437LinesToUtf8(*text);
+  }
   char buffer[NumberTextBytes];
   return std::string(buffer, PutPlainValue(buffer, cell));
 }

@@ -24,6 +24,7 @@
 #include "batch/reporter.h"
 #include "batch/run_page.h"
 #include "batch/run_page_record.h"
+#include "batch/sheet_cells_csv.h"
 #include "batch/worksheet_loading.h"
 #include "gfx/pic_writer.h"
 #include "pc/dos.h"
@@ -34,6 +35,7 @@
 #include "state/settings.h"
 #include "util/cp437.h"
 #include "util/text_helpers.h"
+#include "util/whole_file.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
 #include "worksheet/record_reader.h"
@@ -365,6 +367,33 @@ std::string DisplayFolder(const Options& options) {
                                    : options.OutFolder;
 }
 
+// A later release's workbook: --cells prints every sheet's cells from its records; its
+// graphs are not read, so there is nothing to draw or list.
+int ConvertLaterReleaseWorkbook(const Options& options, const FamilyTest& family, Reporter& report,
+                                std::ostream& out) {
+  if (!options.Cells) {
+    report.Problem(RefusalMessage(family) + ": its graphs are not read");
+    return ExitWorksheetFailed;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(options.Worksheet, bytes)) {
+    report.Problem("cannot read the worksheet's records");
+    return ExitWorksheetFailed;
+  }
+  WorksheetRecords records = WalkWorksheetRecords(bytes);
+  if (!records.Refusal.empty()) {
+    report.Problem(records.Refusal);
+    return ExitWorksheetFailed;
+  }
+  for (const std::string& note : records.Notes) report.Problem(note);
+  WriteSheetCellsCsv(out, records);
+  if (!records.Problem.empty()) {
+    report.Problem("damaged worksheet: " + records.Problem);
+    return ExitWorksheetFailed;
+  }
+  return ExitAllWritten;
+}
+
 // One worksheet as options name it: its graphs written, or its graph table or cells printed.
 int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& settings,
                         std::ostream& out, std::ostream& err, WorksheetResult& result) {
@@ -374,6 +403,10 @@ int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& sett
   if (!problem.empty()) {
     report.Problem(problem);
     return ExitWorksheetFailed;
+  }
+  FamilyTest family = FamilyOfFile(options.Worksheet);
+  if (IsLaterReleaseWorkbook(family)) {
+    return ConvertLaterReleaseWorkbook(options, family, report, out);
   }
   std::string folder;
   problem = PrepareOutFolder(options, folder);

@@ -9,6 +9,7 @@
 #include "batch/graph_listing.h"
 #include "batch/reporter.h"
 #include "batch/worksheet_loading.h"
+#include "util/whole_file.h"
 #include "workbook/workbook_writer.h"
 #include "worksheet/graph_def.h"
 
@@ -33,7 +34,8 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
                    std::ostream& err) {
   CLI::App app{
       "Writes each WKS worksheet as an XLSX workbook: its cells on the first sheet, and each "
-      "graph that has a series as a chart on the cells, on a chart sheet of its own.",
+      "graph that has a series as a chart on the cells, on a chart sheet of its own. A WK3, "
+      "WK4 or .123 workbook gives a sheet for each of its sheets (its graphs are not read).",
       Wks2XlsxCommandName};
   app.add_option("worksheet", options.Worksheets,
                  "the WKS file; more than one, or a folder (its W?? files): FILE.WKS gives "
@@ -104,6 +106,28 @@ bool ReportWorkbook(const WorkbookReport& written, const std::string& workbook, 
   return whole;
 }
 
+// A later release's workbook: its cells from its records, every sheet; its graphs are not
+// read.
+int ConvertLaterRelease(const std::string& worksheet, const std::string& workbook,
+                        std::ostream& out, Reporter& report, WorksheetResult& result) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(worksheet, bytes)) {
+    report.Problem("cannot read the worksheet's records");
+    return ExitWorksheetFailed;
+  }
+  WorkbookReport written = WriteWorkbook(bytes, OutputFolderName(worksheet), {}, workbook);
+  if (written.Refused) {
+    report.Problem(written.Error);
+    return ExitWorksheetFailed;
+  }
+  bool whole = ReportWorkbook(written, workbook, report, out, result);
+  if (!written.RecordProblem.empty()) {
+    report.Problem("damaged worksheet: " + written.RecordProblem);
+    return ExitWorksheetFailed;
+  }
+  return whole ? ExitAllWritten : ExitGraphFailed;
+}
+
 // One worksheet into its workbook.
 int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
                       const pc::EmulatorSettings& settings, std::ostream& out, std::ostream& err,
@@ -122,6 +146,9 @@ int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
   if (!problem.empty()) {
     report.Problem(problem);
     return ExitGraphFailed;
+  }
+  if (IsLaterReleaseWorkbook(FamilyOfFile(worksheet))) {
+    return ConvertLaterRelease(worksheet, workbook, out, report, result);
   }
   std::error_code ec;
   std::string dataFolder = fs::absolute(worksheet, ec).parent_path().string();

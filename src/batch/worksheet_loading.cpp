@@ -53,12 +53,17 @@ std::string WorksheetFileProblem(const std::string& path) {
   if (!fs::is_regular_file(status)) return "cannot open the worksheet: not a regular file";
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::string("cannot open the worksheet: ") + std::strerror(errno);
-  // A file the program refuses by its first record is refused before any folder is made.
-  char start[FamilyTestBytes];
-  in.read(start, sizeof start);
-  FamilyTest family = TellFileFamily(reinterpret_cast<const uint8_t*>(start),
-                                     static_cast<std::size_t>(in.gcount()));
-  return family.Read ? "" : RefusalMessage(family);
+  // A file the program refuses by its first record is refused before any folder is made;
+  // a later release's workbook goes on to the commands, which read its cells.
+  FamilyTest family = FamilyOfFile(path);
+  return family.Read || IsLaterReleaseWorkbook(family) ? "" : RefusalMessage(family);
+}
+
+FamilyTest FamilyOfFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint8_t start[FamilyTestBytes] = {};
+  in.read(reinterpret_cast<char*>(start), sizeof start);
+  return TellFileFamily(start, static_cast<std::size_t>(in.gcount()));
 }
 
 Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& report,

@@ -8,6 +8,7 @@
 #include "batch/batch_host.h"
 #include "batch/reporter.h"
 #include "pc/emulator_settings.h"
+#include "worksheet/file_family.h"
 #include "worksheet/worksheet_records.h"
 
 namespace batch {
@@ -22,6 +23,15 @@ bool ReadBatchSettings(pc::EmulatorSettings& settings, std::string& message);
 
 // True when path names the worksheet itself (an output named like the worksheet's file).
 bool IsTheWorksheet(const std::filesystem::path& path, const std::string& worksheet);
+
+// The family of the file at path by its first record (NoBof when it cannot be read).
+FamilyTest FamilyOfFile(const std::string& path);
+
+// True for a later release's workbook (WK3, WK4, .123): the program refuses it, while
+// wks2xlsx and --cells read its cells from its records.
+inline bool IsLaterReleaseWorkbook(const FamilyTest& family) {
+  return family.Family == FileFamily::Release3;
+}
 
 // How the loading went.
 enum class Loaded {

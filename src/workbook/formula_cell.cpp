@@ -41,6 +41,7 @@ void WriteStoredValue(lxw_worksheet* sheet, lxw_format* format, const FormulaRec
   }
   if (cell.KeptBecause != nullptr) {
     std::string comment = "Kept as the worksheet's value: " + *cell.KeptBecause + ".";
+    if (cell.Note != nullptr) comment = *cell.Note + "\n\n" + comment;
     worksheet_write_comment(sheet, Row(cell.Row), Column(cell.Column), comment.c_str());
   }
 }

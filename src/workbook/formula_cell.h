@@ -18,11 +18,13 @@ struct FormulaRecordCell {
   const std::string* KeptBecause = nullptr;  // why the value stays, for the cell's comment
   bool Live = false;   // the formula draws on the clock or on chance: a comment keeps the value
   bool Array = false;  // an array formula (it compares whole ranges cell by cell)
+  const std::string* Note = nullptr;  // the cell's own note (UTF-8), or none
 };
 
 // Writes the cell at its row and column in format: its formula with the stored value as the
-// cached value, or the stored value alone with a comment that says why. A live formula's
-// comment gives the stored value. True when the cell holds the stored value only.
+// cached value, or the stored value alone with a comment that says why (after the cell's
+// note; the note alone is left to the caller). A live formula's comment gives the stored
+// value. True when the cell holds the stored value only.
 bool WriteFormulaCell(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell);
 
 // A value that is not a finite number: the spreadsheet's NA as =NA(), every other one (ERR,

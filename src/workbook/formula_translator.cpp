@@ -16,10 +16,15 @@
 
 #include "util/cp437.h"
 #include "util/little_endian.h"
+#include "util/lmbcs.h"
+#include "util/packed_number.h"
+#include "util/real80.h"
 #include "util/text_helpers.h"
 #include "workbook/formula_constants.h"
 #include "workbook/formula_database.h"
 #include "workbook/formula_functions.h"
+#include "workbook/release3_functions.h"
+#include "workbook/sheet_names.h"
 
 namespace {
 
@@ -39,6 +44,26 @@ constexpr uint8_t ParenthesesOp = 0x04;
 constexpr uint8_t IntegerOp = 0x05;
 constexpr uint8_t TextOp = 0x06;
 constexpr uint8_t UnaryPlusOp = 0x17;
+
+// Release 3 and later: operands that stand for what the workbook does not hold, and the
+// renumbered unary plus.
+constexpr uint8_t RelativeNameOp = 0x07;
+constexpr uint8_t AbsoluteNameOp = 0x08;
+constexpr uint8_t ErrorRangeOp = 0x09;
+constexpr uint8_t ErrorCellOp = 0x0A;
+constexpr uint8_t ErrorConstantOp = 0x0B;
+constexpr uint8_t Release3UnaryPlusOp = 0x1D;
+constexpr uint8_t FunctionByNameOp = 0x7A;
+// The database functions and @INDEX take a count byte in these files.
+constexpr uint8_t FirstCountedFunction = 0x5B;
+constexpr uint8_t LastCountedFunction = 0x62;
+
+// A release-3 reference's flag byte: which parts of a corner are relative; a range's
+// second corner has its flags three bits up.
+constexpr uint8_t ColumnRelative = 0x01;
+constexpr uint8_t RowRelative = 0x02;
+constexpr int SecondCornerShift = 3;
+constexpr int Release3CornerBytes = 4;  // row word, sheet byte, column byte
 
 // Reference words: bit 15 marks an offset from the formula's own cell, bits 13-0 hold it
 // as a 14-bit two's complement number.
@@ -77,18 +102,46 @@ constexpr FormulaOperator Operators[] = {
     {0x18, 2, OperatorKind::Join, "&", formula_binding::Join},
 };
 
-const FormulaOperator* FindOperator(uint8_t opcode) {
-  for (const FormulaOperator& op : Operators) {
+// The same operators, renumbered from 0Eh up, in the files of release 3 and later.
+constexpr FormulaOperator Release3Operators[] = {
+    {0x0E, 1, OperatorKind::Sign, "-", Sign},
+    {0x0F, 2, OperatorKind::Arithmetic, "+", Additive},
+    {0x10, 2, OperatorKind::Arithmetic, "-", Additive},
+    {0x11, 2, OperatorKind::Arithmetic, "*", Multiplicative},
+    {0x12, 2, OperatorKind::Arithmetic, "/", Multiplicative},
+    {0x13, 2, OperatorKind::Arithmetic, "^", Power},
+    {0x14, 2, OperatorKind::Comparison, "=", Comparison},
+    {0x15, 2, OperatorKind::Comparison, "<>", Comparison},
+    {0x16, 2, OperatorKind::Comparison, "<=", Comparison},
+    {0x17, 2, OperatorKind::Comparison, ">=", Comparison},
+    {0x18, 2, OperatorKind::Comparison, "<", Comparison},
+    {0x19, 2, OperatorKind::Comparison, ">", Comparison},
+    {0x1A, 2, OperatorKind::Logic, "AND", Atom},
+    {0x1B, 2, OperatorKind::Logic, "OR", Atom},
+    {0x1C, 1, OperatorKind::Logic, "NOT", Atom},
+    {0x1E, 2, OperatorKind::Join, "&", formula_binding::Join},
+};
+
+template <std::size_t N>
+const FormulaOperator* FindIn(const FormulaOperator (&table)[N], uint8_t opcode) {
+  for (const FormulaOperator& op : table) {
     if (op.Opcode == opcode) return &op;
   }
   return nullptr;
 }
+
+const FormulaOperator* FindOperator(uint8_t opcode, bool release3) {
+  return release3 ? FindIn(Release3Operators, opcode) : FindIn(Operators, opcode);
+}
+
+bool IsRelease3(const FormulaInput& in) { return in.Layout != FormulaLayout::Release2; }
 
 struct Corner {
   int Column = 0;
   int Row = 0;
   bool AbsoluteColumn = false;
   bool AbsoluteRow = false;
+  int Sheet = 0;  // files of several sheets: the sheet it lies on
 };
 
 // Records: a criterion's cell read for every record, a column of cells.
@@ -110,6 +163,7 @@ struct Node {
 constexpr int TextAsZero = 1;     // a label cell counts as 0 (arithmetic, conditions)
 constexpr int TruthAsNumber = 2;  // a truth value must be the number 1 or 0
 constexpr int RangeAllowed = 4;   // a range may stand here
+constexpr int ThreeDAllowed = 8;  // a range across sheets may stand here (list items)
 
 struct Piece {
   std::string Text;
@@ -153,6 +207,7 @@ class Reader {
   static uint16_t WordAt(const uint8_t* p) { return LittleEndianWord(p); }
 
   void Step(uint8_t op, std::vector<FormulaReference>& references) {
+    if (IsRelease3(in_)) return StepRelease3(op, references);
     switch (op) {
       case ConstantOp: return ReadConstant();
       case IntegerOp: return ReadInteger();
@@ -165,8 +220,55 @@ class Reader {
         return;
       default: break;
     }
-    if (const FormulaOperator* o = FindOperator(op)) return Combine(o, nullptr, o->Operands);
-    const FormulaFunction* f = FindFormulaFunction(op);
+    StepOperatorOrFunction(op);
+  }
+
+  // Operands of release 3 and later: references by sheet, row and column, constants as the
+  // record kind holds them; the operators renumbered.
+  void StepRelease3(uint8_t op, std::vector<FormulaReference>& references) {
+    const bool extended = in_.Layout == FormulaLayout::Release3Extended;
+    switch (op) {
+      case ConstantOp: return extended ? ReadExtendedConstant() : ReadConstant();
+      case IntegerOp: return extended ? ReadSmallPacked() : ReadPacked();
+      case TextOp: return ReadText();
+      case CellOp: return ReadSheetReference(false, references);
+      case RangeOp: return ReadSheetReference(true, references);
+      case ParenthesesOp: return Wrap(NodeKind::Parentheses);
+      case Release3UnaryPlusOp:
+        if (stack_.empty()) Fail("the formula code is damaged (a sign without its operand)");
+        return;
+      case RelativeNameOp:
+      case AbsoluteNameOp: Fail("the formula refers to a named range"); return;
+      case ErrorRangeOp:
+      case ErrorCellOp:
+      case ErrorConstantOp: Fail("the formula holds a reference or constant in error"); return;
+      case FunctionByNameOp: return ReadFunctionByName();
+      default: break;
+    }
+    StepOperatorOrFunction(op);
+  }
+
+  // The argument count, the name's length and the name: a function today's spreadsheets
+  // have by that name or another, or the value stays.
+  void ReadFunctionByName() {
+    const uint8_t* head = Take(3);
+    if (head == nullptr) return static_cast<void>(Fail("the formula code ends inside a function"));
+    const uint8_t* name = Take(WordAt(head + 1));
+    if (name == nullptr) return static_cast<void>(Fail("the formula code ends inside a function"));
+    std::string text(reinterpret_cast<const char*>(name), WordAt(head + 1));
+    const FormulaFunction* f = FindRelease3FunctionByName(text, head[0]);
+    if (f == nullptr) {
+      Fail("@" + CalledFunctionName(text) + " is called by its name and has no equal here");
+      return;
+    }
+    Combine(nullptr, f, head[0]);
+  }
+
+  void StepOperatorOrFunction(uint8_t op) {
+    if (const FormulaOperator* o = FindOperator(op, IsRelease3(in_))) {
+      return Combine(o, nullptr, o->Operands);
+    }
+    const FormulaFunction* f = IsRelease3(in_) ? FindRelease3Function(op) : FindFormulaFunction(op);
     if (f == nullptr) {
       static const char* const Hex = "0123456789ABCDEF";
       Fail(std::string("the formula code holds an unknown opcode ") + Hex[op >> 4] + Hex[op & 15] +
@@ -174,7 +276,15 @@ class Reader {
       return;
     }
     int count = f->Arguments;
-    if (count == ListArguments) {
+    if (IsRelease3(in_) && op >= FirstCountedFunction && op <= LastCountedFunction) {
+      const uint8_t* n = Take(1);
+      if (n == nullptr)
+        return static_cast<void>(Fail("the formula code ends inside " + std::string(f->Name)));
+      if (*n != count) {
+        Fail(std::string(f->Name) + " is given " + std::to_string(*n) + " arguments");
+        return;
+      }
+    } else if (count == ListArguments) {
       const uint8_t* n = Take(1);
       if (n == nullptr) {
         Fail("the formula code ends inside " + std::string(f->Name));
@@ -209,6 +319,34 @@ class Reader {
     Push(std::move(n));
   }
 
+  void PushNumber(double value) {
+    if (!std::isfinite(value)) {
+      Fail("the formula holds a constant that is not a finite number");
+      return;
+    }
+    Node n;
+    n.Number = value;
+    Push(std::move(n));
+  }
+
+  void ReadExtendedConstant() {
+    const uint8_t* p = Take(Real80Bytes);
+    if (p == nullptr) return static_cast<void>(Fail("the formula code ends inside a number"));
+    PushNumber(Real80ToDouble(p));
+  }
+
+  void ReadSmallPacked() {
+    const uint8_t* p = Take(2);
+    if (p == nullptr) return static_cast<void>(Fail("the formula code ends inside a number"));
+    PushNumber(SmallPackedToDouble(WordAt(p)));
+  }
+
+  void ReadPacked() {
+    const uint8_t* p = Take(4);
+    if (p == nullptr) return static_cast<void>(Fail("the formula code ends inside a number"));
+    PushNumber(PackedToDouble(WordAt(p) | static_cast<uint32_t>(WordAt(p + 2)) << 16));
+  }
+
   void ReadInteger() {
     const uint8_t* p = Take(2);
     if (p == nullptr) {
@@ -237,7 +375,19 @@ class Reader {
     }
     Node n;
     n.Kind = NodeKind::Text;
-    n.Text = Cp437ToUtf8(bytes);
+    if (IsRelease3(in_)) {
+      n.Text =
+          LmbcsToUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), in_.TextGroup)
+              .Utf8;
+      // A formula of today holds no control character in its texts.
+      if (std::any_of(n.Text.begin(), n.Text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        Fail("a text of the formula holds a control character");
+        return;
+      }
+    } else {
+      n.Text = Cp437ToUtf8(bytes);
+    }
     Push(std::move(n));
   }
 
@@ -270,12 +420,54 @@ class Reader {
     return true;
   }
 
+  int SheetCount() const {
+    return in_.SheetNames != nullptr ? static_cast<int>(in_.SheetNames->size()) : in_.Sheet + 1;
+  }
+
+  // A corner of release 3: the position it names, its flags saying which parts are
+  // relative (written without "$").
+  bool ReadSheetCorner(Corner& c, uint8_t flags) {
+    const uint8_t* p = Take(Release3CornerBytes);
+    if (p == nullptr) {
+      Fail("the formula code ends inside a reference");
+      return false;
+    }
+    c.Row = WordAt(p);
+    c.Sheet = p[2];
+    c.Column = p[3];
+    c.AbsoluteColumn = (flags & ColumnRelative) == 0;
+    c.AbsoluteRow = (flags & RowRelative) == 0;
+    if (c.Sheet >= SheetCount()) {
+      Fail("the formula refers to a sheet the file does not hold");
+      return false;
+    }
+    return true;
+  }
+
+  void ReadSheetReference(bool range, std::vector<FormulaReference>& references) {
+    const uint8_t* flags = Take(1);
+    if (flags == nullptr)
+      return static_cast<void>(Fail("the formula code ends inside a reference"));
+    Node n;
+    n.Kind = range ? NodeKind::Range : NodeKind::Cell;
+    if (!ReadSheetCorner(n.First, *flags)) return;
+    n.Last = n.First;
+    if (range && !ReadSheetCorner(n.Last, static_cast<uint8_t>(*flags >> SecondCornerShift)))
+      return;
+    if (n.First.Sheet > n.Last.Sheet) std::swap(n.First.Sheet, n.Last.Sheet);
+    AddReference(std::move(n), references);
+  }
+
   void ReadReference(bool range, std::vector<FormulaReference>& references) {
     Node n;
     n.Kind = range ? NodeKind::Range : NodeKind::Cell;
     if (!ReadCorner(n.First)) return;
     n.Last = n.First;
     if (range && !ReadCorner(n.Last)) return;
+    AddReference(std::move(n), references);
+  }
+
+  void AddReference(Node n, std::vector<FormulaReference>& references) {
     if (n.First.Column > n.Last.Column) {
       std::swap(n.First.Column, n.Last.Column);
       std::swap(n.First.AbsoluteColumn, n.Last.AbsoluteColumn);
@@ -285,7 +477,8 @@ class Reader {
       std::swap(n.First.AbsoluteRow, n.Last.AbsoluteRow);
     }
     if (!RecordReference(n)) return;
-    references.push_back({n.First.Column, n.First.Row, n.Last.Column, n.Last.Row});
+    references.push_back(
+        {n.First.Column, n.First.Row, n.Last.Column, n.Last.Row, n.First.Sheet, n.Last.Sheet});
     Push(std::move(n));
   }
 
@@ -393,7 +586,11 @@ class Writer {
       case NodeKind::Range:
         if (!(context & RangeAllowed))
           return Fail("the formula uses a range where a value is expected");
-        return {Name(n.First) + ":" + Name(n.Last), Atom};
+        if (n.First.Sheet != n.Last.Sheet && !(context & ThreeDAllowed)) {
+          return Fail("the formula uses a range across sheets where today's take none");
+        }
+        return {SheetPrefix(n.First.Sheet, n.Last.Sheet) + Name(n.First) + ":" + Name(n.Last),
+                Atom};
       case NodeKind::Parentheses: return WriteParentheses(n, context);
       case NodeKind::Operator: return WriteOperator(n, context);
       case NodeKind::Function: return WriteFunction(n, context);
@@ -410,6 +607,19 @@ class Writer {
     return CellName(c.Row, c.Column, c.AbsoluteColumn, c.AbsoluteRow);
   }
 
+  // "SALES!" or "'Q1 SALES'!" before a reference to another sheet, "A:C!" across sheets;
+  // nothing on the formula's own sheet.
+  std::string SheetPrefix(int first, int last) const {
+    if (first == last && first == in_.Sheet) return "";
+    if (in_.SheetNames == nullptr) return "";
+    const std::vector<std::string>& names = *in_.SheetNames;
+    std::string text = names[first];
+    if (last != first) text += ":" + names[last];
+    return SheetReferencePrefix(text);
+  }
+
+  std::string CellText(const Corner& c) const { return SheetPrefix(c.Sheet, c.Sheet) + Name(c); }
+
   // (a=b) as a number is IF((a=b),1,0), the parentheses as typed.
   Piece WriteParentheses(const Node& n, int context) {
     bool truth = (context & TruthAsNumber) && Gives(n.Operands[0]) == FormulaValue::Truth;
@@ -419,12 +629,14 @@ class Writer {
   }
 
   bool HoldsText(const Node& n) const {
-    return n.Kind == NodeKind::Cell && in_.HoldsText && in_.HoldsText(n.First.Column, n.First.Row);
+    if (n.Kind != NodeKind::Cell) return false;
+    if (in_.SheetHoldsText) return in_.SheetHoldsText(n.First.Sheet, n.First.Column, n.First.Row);
+    return in_.HoldsText && in_.HoldsText(n.First.Column, n.First.Row);
   }
 
   Piece WriteCell(const Node& n, int context) {
-    if ((context & TextAsZero) && HoldsText(n)) return {"N(" + Name(n.First) + ")", Atom};
-    return {Name(n.First), Atom};
+    if ((context & TextAsZero) && HoldsText(n)) return {"N(" + CellText(n.First) + ")", Atom};
+    return {CellText(n.First), Atom};
   }
 
   bool AnyText(const Node& n) const {
@@ -484,8 +696,8 @@ class Writer {
     switch (kind) {
       case 'n':
       case 'c': return TextAsZero;
-      case 'r':
-      case 'i': return RangeAllowed;
+      case 'r': return RangeAllowed;
+      case 'i': return RangeAllowed | ThreeDAllowed;
       case 'b': return parent & ~RangeAllowed;
       default: return 0;
     }
@@ -589,7 +801,7 @@ class Writer {
   Piece WriteFunction(const Node& n, int context) {
     const FormulaFunction& f = *n.Function;
     std::string choice = f.FirstArgumentChoices ? Choice(f, n.Operands[0]) : "";
-    const char* pattern = PatternOf(f, choice, in_.Release2);
+    const char* pattern = PatternOf(f, choice, in_.Release2 || IsRelease3(in_));
     if (pattern == nullptr)
       return Fail(std::string(f.Name) + " has no equal in today's spreadsheets");
     if (f.FirstArgumentChoices && choice.empty()) {

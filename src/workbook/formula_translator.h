@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "worksheet/worksheet_records.h"
+
 // Today's limits on a formula.
 constexpr std::size_t MaxFormulaText = 8192;  // characters, the leading "=" included
 constexpr int MaxFormulaNesting = 64;         // levels of parentheses
@@ -44,6 +46,14 @@ struct FormulaInput {
   std::function<bool(int column, int row)> HoldsText;
   // What the sheet holds at a cell, for the database functions' criteria. Empty: nothing.
   std::function<FormulaSheetCell(int column, int row)> CellAt;
+  // Files of several sheets (1-2-3 release 3 and later): how the code holds its operands,
+  // the formula's own sheet, each sheet's name as the workbook names it (UTF-8), the LMBCS
+  // group of its texts, and which cell of which sheet holds a text (in place of HoldsText).
+  FormulaLayout Layout = FormulaLayout::Release2;
+  int Sheet = 0;
+  const std::vector<std::string>* SheetNames = nullptr;
+  uint8_t TextGroup = 1;
+  std::function<bool(int sheet, int column, int row)> SheetHoldsText;
 };
 
 // A cell or range the formula refers to, 0-based, first <= last.
@@ -52,6 +62,8 @@ struct FormulaReference {
   int FirstRow = 0;
   int LastColumn = 0;
   int LastRow = 0;
+  int FirstSheet = 0;  // both the formula's own sheet in a one-sheet file
+  int LastSheet = 0;
 };
 
 struct FormulaTranslation {

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -15,6 +14,7 @@
 #include "workbook/number_formats.h"
 #include "workbook/sheet_formulas.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/release3_records.h"
 
 namespace {
 
@@ -76,12 +76,16 @@ class CellFormats {
   std::map<std::tuple<std::string, Alignment, bool>, lxw_format*> formats_;
 };
 
-void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
-  std::array<int, MaxColumn + 1> widths{};
-  if (records.DefaultWidth && *records.DefaultWidth > 0) {
-    widths.fill(std::min(*records.DefaultWidth, MaxColumnWidth));
+void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records, int sheetIndex) {
+  std::optional<int> defaultWidth = records.DefaultWidth;
+  const std::vector<std::pair<uint8_t, uint8_t>>* columnWidths = &records.ColumnWidths;
+  if (static_cast<std::size_t>(sheetIndex) < records.Sheets.size()) {
+    defaultWidth = records.Sheets[sheetIndex].DefaultWidth;
+    columnWidths = &records.Sheets[sheetIndex].ColumnWidths;
   }
-  for (auto [column, width] : records.ColumnWidths) {
+  std::array<int, MaxColumn + 1> widths{};
+  if (defaultWidth && *defaultWidth > 0) widths.fill(std::min(*defaultWidth, MaxColumnWidth));
+  for (auto [column, width] : *columnWidths) {
     if (width > 0) widths[column] = width;
   }
   // One column record for each run of equal widths.
@@ -94,6 +98,29 @@ void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records) {
     }
     first = last + 1;
   }
+}
+
+}  // namespace
+
+std::vector<std::vector<uint32_t>> SheetRowOrders(const WorksheetRecords& records) {
+  std::vector<std::vector<uint32_t>> orders(std::max<std::size_t>(records.Sheets.size(), 1));
+  for (uint32_t index : CellsInRowOrder(records.Cells)) {
+    std::size_t sheet = records.Cells[index].Sheet;
+    if (sheet < orders.size()) orders[sheet].push_back(index);
+  }
+  return orders;
+}
+
+std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet) {
+  std::vector<std::vector<uint32_t>> orders = SheetRowOrders(records);
+  return static_cast<std::size_t>(sheet) < orders.size() ? orders[sheet] : std::vector<uint32_t>();
+}
+
+namespace {
+
+// A text of the records as UTF-8: the later releases' are already.
+std::string Utf8Of(const WorksheetRecords& records, const std::string& text) {
+  return records.TextsInUtf8 ? text : Cp437LinesToUtf8(text);
 }
 
 void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
@@ -110,20 +137,71 @@ void WriteEmptyText(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* for
   worksheet_write_formula_str(sheet, cell.Row, cell.Column, "=\"\"", format, "");
 }
 
-void WriteLabel(lxw_worksheet* sheet, const SheetCell& cell, const std::string& label,
-                CellFormats& formats) {
+void WriteLabel(lxw_worksheet* sheet, const WorksheetRecords& records, const SheetCell& cell,
+                const std::string& label, CellFormats& formats) {
   Alignment alignment = AlignmentOf(label);
-  std::string text = Cp437LinesToUtf8(alignment == Alignment::None ? label : label.substr(1));
+  std::string text = Utf8Of(records, alignment == Alignment::None ? label : label.substr(1));
   lxw_format* format = formats.For(cell.Format, alignment, HasCrLf(label));
   if (text.empty()) return WriteEmptyText(sheet, cell, format);
   worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(), format);
 }
 
-void NoteKeptFormula(std::vector<std::string>& notes, int kept, const SheetCell& cell,
+// The notes of the sheet's cells, written as comments in row order with the cells (a sheet
+// in constant-memory mode takes nothing for a row it has left). A formula kept as its value
+// takes its note into the comment that says why.
+class CellComments {
+ public:
+  CellComments(const WorksheetRecords& records, int sheet) {
+    for (const SheetNote& note : records.CellNotes) {
+      if (note.Sheet == sheet) notes_[{note.Row, note.Column}] = &note.Text;
+    }
+    next_ = notes_.begin();
+  }
+
+  // Writes the notes of the addresses before the cell's.
+  void WriteBefore(lxw_worksheet* sheet, const SheetCell& cell) {
+    Key at{cell.Row, cell.Column};
+    while (next_ != notes_.end() && next_->first < at) Write(sheet);
+  }
+
+  // The note of the cell itself, taken for its formula's comment.
+  const std::string* Take(const SheetCell& cell) {
+    if (next_ == notes_.end() || next_->first != Key{cell.Row, cell.Column}) return nullptr;
+    return (next_++)->second;
+  }
+
+  // Writes the cell's note, when it has one that was not taken.
+  void WriteAt(lxw_worksheet* sheet, const SheetCell& cell) {
+    if (next_ != notes_.end() && next_->first == Key{cell.Row, cell.Column}) Write(sheet);
+  }
+
+  void WriteTheRest(lxw_worksheet* sheet) {
+    while (next_ != notes_.end()) Write(sheet);
+  }
+
+ private:
+  using Key = std::pair<lxw_row_t, uint16_t>;
+
+  void Write(lxw_worksheet* sheet) {
+    worksheet_write_comment(sheet, next_->first.first, static_cast<lxw_col_t>(next_->first.second),
+                            next_->second->c_str());
+    ++next_;
+  }
+
+  std::map<Key, const std::string*> notes_;
+  std::map<Key, const std::string*>::iterator next_;
+};
+
+// "B3", or "B:B3" in a file of several sheets.
+std::string NoteCellName(const WorksheetRecords& records, const SheetCell& cell) {
+  std::string sheet = records.Sheets.empty() ? "" : DefaultSheetName(cell.Sheet) + ":";
+  return sheet + CellName(cell.Row, cell.Column);
+}
+
+void NoteKeptFormula(std::vector<std::string>& notes, int kept, const std::string& cellName,
                      const std::string& reason) {
   if (kept <= MaxNamedFormulas) {
-    notes.push_back(CellName(cell.Row, cell.Column) + ": formula kept as its value (" + reason +
-                    ")");
+    notes.push_back(cellName + ": formula kept as its value (" + reason + ")");
   }
 }
 
@@ -137,14 +215,20 @@ void NoteUnnamedFormulas(std::vector<std::string>& notes, int kept) {
 }  // namespace
 
 int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const WorksheetRecords& records,
-                    std::vector<std::string>& notes) {
-  SetColumnWidths(sheet, records);
+                    std::vector<std::string>& notes, const SheetSelection& selection) {
+  SetColumnWidths(sheet, records, selection.Sheet);
   CellFormats formats(workbook, records.DefaultFormat);
-  std::vector<uint32_t> order = CellsInRowOrder(records.Cells);
-  std::vector<FormulaPlan> plans = PlanFormulas(records, order);
+  std::vector<uint32_t> ownOrder;
+  if (selection.Order == nullptr) ownOrder = SheetRowOrder(records, selection.Sheet);
+  const std::vector<uint32_t>& order = selection.Order ? *selection.Order : ownOrder;
+  std::vector<FormulaPlan> ownPlans;
+  if (selection.Plans == nullptr) ownPlans = PlanFormulas(records, order);
+  const std::vector<FormulaPlan>& plans = selection.Plans ? *selection.Plans : ownPlans;
+  CellComments comments(records, selection.Sheet);
   int keptAsValues = 0;
   for (uint32_t index : order) {
     const SheetCell& cell = records.Cells[index];
+    comments.WriteBefore(sheet, cell);
     switch (cell.Kind) {
       case SheetCellKind::Blank:
         worksheet_write_blank(sheet, cell.Row, cell.Column,
@@ -155,12 +239,12 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
         WriteNumber(sheet, cell, formats.For(cell.Format, Alignment::None));
         break;
       case SheetCellKind::Label:
-        WriteLabel(sheet, cell, records.Labels[cell.Detail], formats);
+        WriteLabel(sheet, records, cell, records.Labels[cell.Detail], formats);
         break;
       case SheetCellKind::Formula: {
         const SheetFormula& formula = records.Formulas[cell.Detail];
         const FormulaPlan& plan = plans[cell.Detail];
-        std::string text = formula.String ? Cp437LinesToUtf8(*formula.String) : std::string();
+        std::string text = formula.String ? Utf8Of(records, *formula.String) : std::string();
         bool translated = !plan.Text.empty();
         FormulaRecordCell record{cell.Value,
                                  &formula.Code,
@@ -170,14 +254,17 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
                                  translated ? &plan.Text : nullptr,
                                  translated ? nullptr : &plan.Reason,
                                  plan.Live,
-                                 plan.Array};
+                                 plan.Array,
+                                 translated ? nullptr : comments.Take(cell)};
         if (WriteFormulaCell(sheet, formats.For(cell.Format, Alignment::None), record)) {
-          NoteKeptFormula(notes, ++keptAsValues, cell, plan.Reason);
+          NoteKeptFormula(notes, ++keptAsValues, NoteCellName(records, cell), plan.Reason);
         }
         break;
       }
     }
+    comments.WriteAt(sheet, cell);
   }
+  comments.WriteTheRest(sheet);
   NoteUnnamedFormulas(notes, keptAsValues);
   return keptAsValues;
 }

@@ -13,8 +13,10 @@ struct FormulaPlan {
   bool Array = false;  // to be written as an array formula
 };
 
-// One plan for each of records.Formulas. written lists the cells the sheet shows (indexes
+// One plan for each of records.Formulas. written lists the cells the sheets show (indexes
 // into records.Cells, each address once); only their formulas are translated, and only
-// their labels and text formulas count as texts.
+// their labels and text formulas count as texts. sheetNames names the workbook's sheets,
+// for files of several (their formulas refer to each other's cells).
 std::vector<FormulaPlan> PlanFormulas(const WorksheetRecords& records,
-                                      const std::vector<uint32_t>& written);
+                                      const std::vector<uint32_t>& written,
+                                      const std::vector<std::string>* sheetNames = nullptr);

@@ -48,14 +48,6 @@ std::string Cleaned(const std::string& wanted) {
   return name;
 }
 
-// Letters and underscores alone never read as a cell or a function: no quotes needed.
-std::string SheetPrefix(const std::string& sheet) {
-  bool plain = std::all_of(sheet.begin(), sheet.end(), [](char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
-  });
-  return plain ? sheet + "!" : "'" + sheet + "'!";
-}
-
 }  // namespace
 
 bool SheetNames::IsTaken(const std::string& name) const {
@@ -74,7 +66,7 @@ std::string SheetNames::Take(const std::string& wanted) {
 }
 
 std::string CellFormula(const std::string& sheet, int row, int column) {
-  return "=" + SheetPrefix(sheet) + CellName(row, column, true, true);
+  return "=" + SheetReferencePrefix(sheet) + CellName(row, column, true, true);
 }
 
 std::string RangeFormula(const std::string& sheet, int firstRow, int firstColumn, int lastRow,
@@ -82,6 +74,35 @@ std::string RangeFormula(const std::string& sheet, int firstRow, int firstColumn
   if (firstRow == lastRow && firstColumn == lastColumn) {
     return CellFormula(sheet, firstRow, firstColumn);
   }
-  return "=" + SheetPrefix(sheet) + CellName(firstRow, firstColumn, true, true) + ":" +
+  return "=" + SheetReferencePrefix(sheet) + CellName(firstRow, firstColumn, true, true) + ":" +
          CellName(lastRow, lastColumn, true, true);
+}
+
+namespace {
+
+// Letters and underscores alone never read as a cell or a function, but for R and C, which
+// read as a row or a column in the other notation of references.
+bool NeedsNoQuotes(const std::string& sheet) {
+  if (sheet.empty()) return false;
+  if (sheet.size() == 1 && std::strchr("RrCc", sheet[0]) != nullptr) return false;
+  return std::all_of(sheet.begin(), sheet.end(), [](char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+}  // namespace
+
+// Each sheet of a range across sheets quoted on its own (SALES:'COSTS 98'!): the form
+// both gnumeric and LibreOffice read.
+std::string SheetReferencePrefix(const std::string& sheets) {
+  // An apostrophe inside the quotes is written twice (the names a workbook takes have none).
+  auto quoted = [](const std::string& sheet) {
+    if (NeedsNoQuotes(sheet)) return sheet;
+    std::string text = "'";
+    for (char c : sheet) text += c == '\'' ? std::string("''") : std::string(1, c);
+    return text + "'";
+  };
+  std::size_t colon = sheets.find(':');
+  if (colon == std::string::npos) return quoted(sheets) + "!";
+  return quoted(sheets.substr(0, colon)) + ":" + quoted(sheets.substr(colon + 1)) + "!";
 }

@@ -22,3 +22,7 @@ std::string CellFormula(const std::string& sheet, int row, int column);
 // "=SALES!$B$1:$B$5"; a one-cell range as CellFormula.
 std::string RangeFormula(const std::string& sheet, int firstRow, int firstColumn, int lastRow,
                          int lastColumn);
+
+// "SALES!", or "'Q1 SALES'!" where the name needs quotes: what goes before a reference to
+// another sheet; sheets "FIRST:LAST" for a range across sheets, each name quoted on its own.
+std::string SheetReferencePrefix(const std::string& sheets);

@@ -12,6 +12,7 @@
 #include "workbook/chart_plan.h"
 #include "workbook/graph_chart.h"
 #include "workbook/sheet_cells.h"
+#include "workbook/sheet_formulas.h"
 #include "workbook/sheet_names.h"
 #include "worksheet/worksheet_records.h"
 #include "xlsxwriter.h"
@@ -37,7 +38,20 @@ struct Writing {
   SheetNames Names;
   const WorksheetRecords* Records = nullptr;
   std::vector<std::string>* Notes = nullptr;
+  std::vector<lxw_worksheet*> Worksheets;  // every worksheet added
 };
+
+// The writer (1.1.4) keeps the temporary file of a constant-memory worksheet open when the
+// sheet holds no cell, as it never reads it back: closed here, once a file of many sheets
+// or a long run of workbooks (the fuzzer's) would run out of file descriptors.
+void CloseFilesOfEmptySheets(const std::vector<lxw_worksheet*>& sheets) {
+  for (lxw_worksheet* sheet : sheets) {
+    if (sheet->optimize_tmpfile != nullptr && sheet->dim_rowmin == LXW_ROW_MAX) {
+      std::fclose(sheet->optimize_tmpfile);
+      sheet->optimize_tmpfile = nullptr;
+    }
+  }
+}
 
 // A sheet named otherwise than asked (a character no sheet name takes, a name in use).
 std::string TakeSheetName(Writing& w, const std::string& wanted, const std::string& what) {
@@ -74,6 +88,33 @@ GraphReport AddChart(Writing& w, const WorkbookGraph& graph, std::size_t place) 
   return report;
 }
 
+// A file of several sheets: a worksheet for each, named as the file names it; the formulas
+// are planned for all sheets at once, as they refer to each other's cells. The first
+// worksheet, or none when one could not be added.
+lxw_worksheet* WriteEverySheet(Writing& w, WorkbookReport& report) {
+  const WorksheetRecords& records = *w.Records;
+  std::vector<std::string> names;
+  std::vector<std::vector<uint32_t>> orders = SheetRowOrders(records);
+  std::vector<uint32_t> written;
+  for (std::size_t i = 0; i < records.Sheets.size(); ++i) {
+    names.push_back(TakeSheetName(w, records.Sheets[i].Name, "sheet"));
+    written.insert(written.end(), orders[i].begin(), orders[i].end());
+  }
+  w.FirstSheet = names.front();
+  std::vector<FormulaPlan> plans = PlanFormulas(records, written, &names);
+  lxw_worksheet* first = nullptr;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, names[i].c_str());
+    if (sheet == nullptr) return nullptr;
+    w.Worksheets.push_back(sheet);
+    if (first == nullptr) first = sheet;
+    SheetSelection selection{static_cast<int>(i), &plans, &orders[i]};
+    report.FormulasKeptAsValues +=
+        WriteSheetCells(w.Workbook, sheet, records, report.Notes, selection);
+  }
+  return first;
+}
+
 void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) {
   if (records.CellsOffSheet == 0) return;
   int n = records.CellsOffSheet;
@@ -95,6 +136,7 @@ WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string&
   report.RecordProblem = records.Problem;
   if (!records.Refusal.empty()) {
     report.Error = records.Refusal;
+    report.Refused = true;
     return report;
   }
   ScratchFile temporary(path);
@@ -112,15 +154,23 @@ WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string&
     report.Error = "the workbook cannot be started";
     return report;
   }
-  w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
-  lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
-  if (sheet != nullptr) {
-    report.FormulasKeptAsValues = WriteSheetCells(w.Workbook, sheet, records, report.Notes);
+  report.Notes.insert(report.Notes.end(), records.Notes.begin(), records.Notes.end());
+  lxw_worksheet* sheet = nullptr;
+  if (records.Sheets.empty()) {
+    w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
+    sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
+    if (sheet != nullptr) {
+      w.Worksheets.push_back(sheet);
+      report.FormulasKeptAsValues = WriteSheetCells(w.Workbook, sheet, records, report.Notes);
+    }
+  } else {
+    sheet = WriteEverySheet(w, report);
   }
   for (std::size_t i = 0; i < graphs.size(); ++i) {
     report.Graphs.push_back(AddChart(w, graphs[i], i));
   }
   NoteOffSheetCells(report, records);
+  CloseFilesOfEmptySheets(w.Worksheets);
   lxw_error closed = workbook_close(w.Workbook);
   if (sheet == nullptr || closed != LXW_NO_ERROR) {
     report.Error = std::string("the workbook cannot be written: ") +

@@ -32,6 +32,7 @@ struct GraphReport {
 struct WorkbookReport {
   bool Written = false;             // the workbook is complete at its path
   std::string Error;                // why it is not, when not Written
+  bool Refused = false;             // the file is of a kind not read: Error is the refusal
   std::vector<GraphReport> Graphs;  // one per WorkbookGraph, in their order
   int FormulasKeptAsValues = 0;     // formulas written as their stored value only
   std::vector<std::string> Notes;   // lines for standard error (UTF-8)
@@ -42,7 +43,8 @@ struct WorkbookReport {
 // Writes the workbook of the worksheet file's bytes to path: first to a temporary name in
 // the same folder, then renamed over path, so an earlier file is replaced only by a
 // complete one. sheetName names the first sheet (the worksheet's file name without its
-// extension).
+// extension); a file of several sheets (release 3 and later) gives one worksheet for each,
+// named as the file names them.
 WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
                              const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
                              const std::string& path);

@@ -8,6 +8,7 @@
 #include "util/little_endian.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
+#include "worksheet/release3_records.h"
 #include "worksheet/wks_records.h"
 
 namespace {
@@ -90,7 +91,11 @@ void RecordsCollector::End(const WalkEnd& end) {
 std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells) {
   std::vector<uint32_t> order(cells.size());
   std::iota(order.begin(), order.end(), 0);
-  auto key = [&cells](uint32_t i) { return cells[i].Row * (MaxColumn + 1) + cells[i].Column; };
+  // Sheet by sheet in a file of several; rows of the later releases go up to 65,535.
+  auto key = [&cells](uint32_t i) {
+    return (static_cast<uint64_t>(cells[i].Sheet) << 32) |
+           (static_cast<uint64_t>(cells[i].Row) * (MaxColumn + 1) + cells[i].Column);
+  };
   std::stable_sort(order.begin(), order.end(),
                    [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
   std::vector<uint32_t> unique;
@@ -103,6 +108,9 @@ std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells) {
 }
 
 WorksheetRecords WalkWorksheetRecords(const std::vector<uint8_t>& bytes) {
+  // The later releases' workbooks, which the program refuses, the workbook reads.
+  FamilyTest family = TellFileFamily(bytes.data(), std::min(bytes.size(), FamilyTestBytes));
+  if (family.Family == FileFamily::Release3) return WalkRelease3Records(bytes);
   ByteStream stream(bytes.data(), bytes.size());
   RecordsCollector collector;
   WalkRecords(stream, {&collector});

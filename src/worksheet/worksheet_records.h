@@ -16,15 +16,37 @@ struct SheetCell {
   uint16_t Column = 0;
   SheetCellKind Kind = SheetCellKind::Blank;
   uint8_t Format = 0xFF;  // the record's format byte
+  uint8_t Sheet = 0;      // index into WorksheetRecords::Sheets (0 in a one-sheet file)
   uint32_t Detail = 0;    // index into Labels (Label) or Formulas (Formula)
   double Value = 0;       // INTEGER's integer, NUMBER's double, FORMULA's stored value
 };
+
+// How a formula's code holds its operands: release 2's references by offset and 8-byte
+// constants, or release 3's by sheet, row and column with 10-byte (19h records) or 8-byte
+// (28h records) constants and 2-byte or 4-byte packed numbers beside them.
+enum class FormulaLayout : uint8_t { Release2, Release3Extended, Release3Double };
 
 // What a FORMULA record holds beyond its stored value.
 struct SheetFormula {
   std::vector<uint8_t> Code;          // the formula code bytes as stored
   std::optional<std::string> String;  // the text of the STRING record that follows it
   std::string KeptBecause;            // why the code is not to be translated (empty: it may be)
+  FormulaLayout Layout = FormulaLayout::Release2;
+};
+
+// One sheet of a file of several (1-2-3 release 3 and later).
+struct WorkbookSheet {
+  std::string Name;                 // UTF-8, as the file names it ("A", "B" ... where not)
+  std::optional<int> DefaultWidth;  // characters
+  std::vector<std::pair<uint8_t, uint8_t>> ColumnWidths;  // (column, width), file order
+};
+
+// A cell's note (a comment in the workbook).
+struct SheetNote {
+  uint8_t Sheet = 0;
+  uint16_t Row = 0;
+  uint16_t Column = 0;
+  std::string Text;  // UTF-8
 };
 
 // The skip factor word of one graph record, as its body holds it (none when the body ends
@@ -48,6 +70,12 @@ struct WorksheetRecords {
   FileFamily Family = FileFamily::NoBof;  // as the first record tells it
   uint16_t Version = 0;                   // the first record's version word
   std::vector<std::string> Notes;         // the walk's notes, each once
+  // Files of several sheets (1-2-3 release 3 and later): each sheet, in order; empty for
+  // a one-sheet file, whose cells are all on sheet 0.
+  std::vector<WorkbookSheet> Sheets;
+  bool TextsInUtf8 = false;  // Labels and formula texts are UTF-8, not code page 437
+  uint8_t TextGroup = 1;     // the LMBCS group of the formulas' text constants
+  std::vector<SheetNote> CellNotes;
 };
 
 // Collects the records a walk hands it. A batch command listens to the program's load with
@@ -70,9 +98,10 @@ class RecordsCollector : public RecordVisitor {
   GraphSkipWord currentSkip_;  // what the program's CurrentGraph holds at 435-436
 };
 
-// The indexes of cells in row order, then column order, each address once: its last record
-// in the file, as every reader keeps it.
+// The indexes of cells in row order, then column order (sheet by sheet in a file of
+// several), each address once: its last record in the file, as every reader keeps it.
 std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells);
 
-// The records of a worksheet file's bytes, walked alone (no program load beside it).
+// The records of a worksheet file's bytes, walked alone (no program load beside it); the
+// later releases' workbooks, which the program refuses, through WalkRelease3Records.
 WorksheetRecords WalkWorksheetRecords(const std::vector<uint8_t>& bytes);

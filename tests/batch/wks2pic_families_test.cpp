@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "support/refused_families.h"
+#include "support/release3_builder.h"
 #include "support/test_paths.h"
 #include "support/wks2pic_run.h"
 #include "support/wks_builder.h"
@@ -36,7 +37,7 @@ WksBuilder SheetAfter(WksBuilder first) {
 
 TEST(Wks2PicFamilies, FilesOfAFamilyNotReadAreRefusedByEveryModeAndNothingIsWritten) {
   int n = 0;
-  for (const RefusedFamily& c : RefusedFamilies()) {
+  for (const RefusedFamily& c : FamiliesNoCommandReads()) {
     std::string dir = ScratchDirectory("batch/refused_family_" + std::to_string(n++));
     std::string path = dir + "/" + c.File;
     ASSERT_TRUE(SheetAfter(c.Start).WriteTo(path));
@@ -77,6 +78,76 @@ TEST(Wks2PicFamilies, AFileThatIsNoWorksheetIsRefusedAndNothingIsMade) {
       EXPECT_EQ(FilesIn(dir), std::vector<std::string>{file}) << "no folder, no picture";
     }
   }
+}
+
+// A later release's workbook: nothing to draw or list, since its graphs are not read; its
+// cells, every sheet's, are printed by --cells.
+TEST(Wks2PicFamilies, ALaterReleaseWorkbookGivesItsCellsButNoGraphs) {
+  int n = 0;
+  for (const RefusedFamily& c : RefusedFamilies()) {
+    if (!c.ReadByTheWorkbook) continue;
+    std::string dir = ScratchDirectory("batch/later_release_" + std::to_string(n++));
+    std::string path = dir + "/" + c.File;
+    ASSERT_TRUE(WksBuilder(c.Start).Eof().WriteTo(path));
+    for (std::vector<std::string> mode : {std::vector<std::string>{}, {"--list"}, {"--svg"}}) {
+      SCOPED_TRACE(std::string(c.File) + (mode.empty() ? "" : " " + mode.front()));
+      mode.insert(mode.begin(), path);
+      RunResult run = RunCommand(mode);
+      EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err,
+                "wks2pic: " + path + ": " + RefusalText(c) + ": its graphs are not read\n");
+      EXPECT_EQ(FilesIn(dir), std::vector<std::string>{c.File});
+    }
+  }
+}
+
+TEST(Wks2PicFamilies, CellsOfEverySheetAreNamedWithTheirSheet) {
+  std::string dir = ScratchDirectory("batch/later_release_cells");
+  Release3Builder book;
+  book.Bof(Wk3Code, 1)
+      .SheetName(0, "SALES")
+      .Label("A:A1", "'Caf\x82, bar")
+      .Number("A:B1", 0.1)
+      .Number("A:B1", 2.5)  // the later record of an address wins
+      .Small("B:C3", 0x0002)
+      .Na("B:A1")
+      .TextFormula("B:A2", Release3Code().Text("x").Return(), "done")
+      .Formula("B:A3", 7, Release3Code().Cell("A:B1").Return())
+      .Eof();
+  ASSERT_TRUE(book.WriteTo(dir + "/BOOK.WK3"));
+  RunResult run = RunCommand({dir + "/BOOK.WK3", "--cells"});
+  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out,
+            "cell,kind,value\n"
+            "A:A1,label,\"'Caf\u00e9, bar\"\n"
+            "A:B1,number,2.5\n"
+            "B:A1,number,NA\n"
+            "B:A2,formula,done\n"
+            "B:A3,formula,7\n"
+            "B:C3,number,1\n");
+}
+
+TEST(Wks2PicFamilies, ALaterReleaseWorkbookThatCannotBeReadWhole) {
+  std::string dir = ScratchDirectory("batch/later_release_damaged");
+  Release3Builder cut;
+  cut.Bof().Number("A1", 1).RawWithLength(release3_opcode::Number, 14, {0, 0});
+  ASSERT_TRUE(cut.WriteTo(dir + "/CUT.WK4"));
+  RunResult run = RunCommand({dir + "/CUT.WK4", "--cells"});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_EQ(run.Out, "cell,kind,value\nA:A1,number,1\n");
+  EXPECT_EQ(run.Err,
+            "wks2pic: " + dir + "/CUT.WK4: damaged worksheet: the file ends inside a record\n");
+
+  Release3Builder locked;
+  locked.Bof().Password().Number("A1", 1).Eof();
+  ASSERT_TRUE(locked.WriteTo(dir + "/LOCKED.123"));
+  run = RunCommand({dir + "/LOCKED.123", "--cells"});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "wks2pic: " + dir +
+                         "/LOCKED.123: Not a 1-2-3 worksheet (a password-protected 1-2-3 file)\n");
 }
 
 TEST(Wks2PicFamilies, AQuattroNotebookGivesItsCellsAndSaysItsGraphIsNotRead) {

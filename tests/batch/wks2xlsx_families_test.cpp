@@ -10,6 +10,7 @@
 #include "support/cell_listing.h"
 #include "support/formula_code.h"
 #include "support/refused_families.h"
+#include "support/release3_builder.h"
 #include "support/test_paths.h"
 #include "support/wks2pic_run.h"
 #include "support/wks_builder.h"
@@ -108,7 +109,7 @@ TEST(Wks2XlsxFamilies, ASymphonyGraphIsChartedAsTheProgramHoldsIt) {
 }
 
 TEST(Wks2XlsxFamilies, AFamilyNotReadGivesExit2AndNoWorkbook) {
-  for (RefusedFamily c : RefusedFamilies()) {
+  for (RefusedFamily c : FamiliesNoCommandReads()) {
     SCOPED_TRACE(c.File);
     std::string dir = ScratchDirectory(std::string("batch/wks2xlsx_refused_") + c.File);
     std::string path = dir + "/" + c.File;
@@ -140,6 +141,54 @@ TEST(Wks2XlsxFamilies, AFileThatIsNoWorksheetGivesExit2AndNoFolderNorWorkbook) {
                            "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n");
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{file});
   }
+}
+
+// A later release's workbook: a worksheet for each of its sheets, with the cells --cells
+// prints; a damaged one gives the cells before the damage and exit 2.
+TEST(Wks2XlsxFamilies, ALaterReleaseWorkbookGivesAWorksheetForEachSheet) {
+  std::string dir = ScratchDirectory("batch/wks2xlsx_later_release");
+  Release3Builder book;
+  book.Bof(Lotus97Code, 1)
+      .SheetName123(0, "SALES")
+      .Number("A:A1", 10)
+      .Formula("B:A1", 20, Release3Code().Cell("A:A1").Small(4).Op(0x11).Return())
+      .Eof();
+  ASSERT_TRUE(book.WriteTo(dir + "/BOOK.123"));
+  Release3Builder cut;
+  cut.Bof(Wk3Code).Label("A1", "'kept").RawWithLength(release3_opcode::Label, 40, {0, 0});
+  ASSERT_TRUE(cut.WriteTo(dir + "/CUT.WK3"));
+  Release3Builder locked;
+  locked.Bof(Wk4Code).Password().Eof();
+  ASSERT_TRUE(locked.WriteTo(dir + "/LOCKED.WK4"));
+
+  RunResult run = RunXlsx({dir + "/BOOK.123"});
+  EXPECT_EQ(run.ExitCode, batch::ExitAllWritten) << run.Err;
+  EXPECT_EQ(run.Out, dir + "/BOOK.xlsx\n");
+  EXPECT_EQ(run.Err, "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n");
+
+  run = RunXlsx({dir + "/CUT.WK3"});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_EQ(run.Out, dir + "/CUT.xlsx\n");
+  EXPECT_NE(run.Err.find("CUT.WK3: damaged worksheet: the file ends inside a record\n"),
+            std::string::npos)
+      << run.Err;
+
+  run = RunXlsx({dir + "/LOCKED.WK4"});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("LOCKED.WK4: Not a 1-2-3 worksheet (a password-protected 1-2-3 file)\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(fs::exists(dir + "/LOCKED.xlsx"));
+
+  if (!HasWorkbookReader()) GTEST_SKIP() << "python3 with openpyxl is missing";
+  std::string error;
+  std::vector<std::string> lines = ReadEverySheet(dir + "/BOOK.xlsx", true, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(lines, (std::vector<std::string>{"sheet SALES", "sheet B", "SALES!A1 n 10.0",
+                                             "B!A1 n 20.0", "B!A1 f =SALES!$A$1*2"}));
+  lines = ReadEverySheet(dir + "/CUT.xlsx", false, error);
+  EXPECT_EQ(lines, (std::vector<std::string>{"sheet A", "A!A1 s kept"}));
 }
 
 }  // namespace

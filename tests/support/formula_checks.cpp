@@ -32,13 +32,16 @@ std::string TextProblem(const std::string& text) {
 
 }  // namespace
 
-std::string FormulaTranslationProblem(const FormulaTranslation& t, int sheetRows) {
+std::string FormulaTranslationProblem(const FormulaTranslation& t, int sheetRows, int sheets) {
   if (!t.Translated) return t.Reason.empty() ? "refused without a reason" : "";
   if (!t.Reason.empty()) return "translated with a reason";
   for (const FormulaReference& r : t.References) {
     if (r.FirstColumn < 0 || r.FirstColumn > r.LastColumn || r.LastColumn > 255 || r.FirstRow < 0 ||
         r.FirstRow > r.LastRow || r.LastRow >= sheetRows) {
       return "a reference off the sheet";
+    }
+    if (r.FirstSheet < 0 || r.FirstSheet > r.LastSheet || r.LastSheet >= sheets) {
+      return "a reference to a sheet the file does not hold";
     }
   }
   return TextProblem(t.Text);

@@ -7,5 +7,6 @@
 
 // Empty when the translation is sound: a reason when not translated; otherwise a text
 // within today's limits, with its quotes and parentheses balanced, no control characters,
-// valid UTF-8, and references on the sheet. Else what is wrong.
-std::string FormulaTranslationProblem(const FormulaTranslation& t, int sheetRows);
+// valid UTF-8, and references on the sheet (and on one of the file's sheets). Else what is
+// wrong.
+std::string FormulaTranslationProblem(const FormulaTranslation& t, int sheetRows, int sheets = 1);

@@ -78,6 +78,16 @@ std::vector<std::string> ReadSheetValues(const std::string& path, bool withFormu
                    error);
 }
 
+std::vector<std::string> ReadEverySheet(const std::string& path, bool withFormulas,
+                                        std::string& error) {
+  return RunReader("tests/workbook/read_sheets.py", path, withFormulas ? "--formulas" : "", error);
+}
+
+std::vector<std::string> PeerCells(const std::string& path, const std::string& folder,
+                                   std::string& error) {
+  return RunReader("tests/workbook/peer_cells.py", path, ShellQuoted(folder), error);
+}
+
 std::string ConvertWithLibreOfficeRecalculating(const std::string& path,
                                                 const std::string& folder) {
   std::string profile = folder + "/profile";

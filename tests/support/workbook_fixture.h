@@ -21,6 +21,17 @@ std::vector<std::string> ReadWorkbookFacts(const std::string& path, std::string&
 std::vector<std::string> ReadSheetValues(const std::string& path, bool withFormulas,
                                          std::string& error);
 
+// The values of every sheet, one cell a line, "SALES!B2 n 4.5" (tests/workbook/read_sheets.py);
+// withFormulas adds formula, comment and column width lines.
+std::vector<std::string> ReadEverySheet(const std::string& path, bool withFormulas,
+                                        std::string& error);
+
+// The cells of the worksheet at path that gnumeric's and LibreOffice's own imports agree on
+// (tests/workbook/peer_cells.py, its working files in folder), "1!B2 n 4.5" with the sheet's
+// index; empty, with the reason in error, when it cannot be run.
+std::vector<std::string> PeerCells(const std::string& path, const std::string& folder,
+                                   std::string& error);
+
 // True when gnumeric's ssconvert, or LibreOffice's soffice, is there.
 bool HasGnumeric();
 bool HasLibreOffice();

@@ -46,4 +46,17 @@ TEST(SheetNames, ReferencesQuoteTheSheetWhereItsNameNeedsIt) {
   EXPECT_EQ(RangeFormula("SALES", 2047, 255, 2047, 255), "=SALES!$IV$2048");
 }
 
+// What goes before a reference to another sheet, or to a range across sheets.
+TEST(SheetNames, PrefixesQuoteEachSheetOnItsOwn) {
+  // clang-format off
+  const std::pair<const char*, const char*> cases[] = {
+      {"SALES", "SALES!"}, {"Q1 SALES", "'Q1 SALES'!"}, {"B2", "'B2'!"},
+      {"C", "'C'!"}, {"r", "'r'!"},  // a column or row in the other notation
+      {"SALES:COSTS", "SALES:COSTS!"}, {"SALES:Q1 COSTS", "SALES:'Q1 COSTS'!"},
+      {"A:C", "A:'C'!"}, {"it's", "'it''s'!"},
+  };
+  // clang-format on
+  for (auto [sheets, prefix] : cases) EXPECT_EQ(SheetReferencePrefix(sheets), prefix) << sheets;
+}
+
 }  // namespace

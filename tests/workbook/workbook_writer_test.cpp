@@ -494,7 +494,7 @@ TEST(WorkbookWriter, WritesThroughATemporaryFileInTheSameFolder) {
 // The writer does not count on its caller to have refused the file: on the bytes of a
 // family the reader refuses it writes nothing and says why.
 TEST(WorkbookWriter, AFamilyTheReaderRefusesGivesNoWorkbook) {
-  std::vector<RefusedFamily> cases = RefusedFamilies();
+  std::vector<RefusedFamily> cases = FamiliesNoCommandReads();
   cases.push_back(
       {"WORKS.WKS", WksBuilder().Raw(wks::WorksFirstRecord, {0x04, 0x04}), "a Works spreadsheet"});
   for (RefusedFamily c : cases) {

@@ -203,7 +203,7 @@ GraphSpec SkipGraph(uint8_t low, uint8_t high, int bodyLength = GraphBodyLength)
 // The families the reader does not read are refused as it refuses them, by the first
 // record alone: nothing of their cells is taken.
 TEST(WorksheetRecords, FamiliesTheReaderDoesNotReadAreRefused) {
-  for (RefusedFamily c : RefusedFamilies()) {
+  for (RefusedFamily c : FamiliesNoCommandReads()) {
     SCOPED_TRACE(c.File);
     c.Start.Number("A1", 1).Eof();
     WorksheetRecords r = WalkWorksheetRecords(c.Start.Bytes());

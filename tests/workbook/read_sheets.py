@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""Prints the values of every sheet of a workbook, one cell a line: SHEET!NAME KIND VALUE.
+
+    read_sheets.py FILE.xlsx [--formulas]
+
+KIND is n (number), s (text), e (error) or b (truth value). With --formulas, each formula
+cell also gives a line SHEET!NAME f FORMULA, each comment SHEET!NAME comment TEXT, each
+number format other than General SHEET!NAME format CODE, and each
+column width SHEET!LETTER width WIDTH. The sheets come first, one line each: sheet NAME.
+"""
+import sys
+import warnings
+
+import openpyxl
+from openpyxl.comments import Comment
+from openpyxl.comments.comment_sheet import CommentSheet
+
+
+def comments_of_any_author(self):
+    """Comments whose author list is empty (gnumeric writes them so) read as unsigned."""
+    authors = self.authors.author
+    for c in self.commentList:
+        author = authors[c.authorId] if c.authorId < len(authors) else ""
+        yield c.ref, Comment(c.content, author, c.height, c.width)
+
+
+CommentSheet.comments = property(comments_of_any_author)
+warnings.filterwarnings("ignore")  # the other programs' workbooks lack a default style
+
+def main():
+    path = sys.argv[1]
+    book = openpyxl.load_workbook(path, data_only=True)
+    for sheet in book.worksheets:
+        print("sheet", sheet.title)
+    for sheet in book.worksheets:
+        for row in sheet.iter_rows():
+            for cell in row:
+                if cell.value is None:
+                    continue
+                value = cell.value
+                if cell.data_type == "e":
+                    kind = "e"
+                elif isinstance(value, bool):
+                    kind = "b"
+                elif isinstance(value, (int, float)):
+                    kind = "n"
+                else:
+                    kind = "s"
+                value = repr(float(value)) if kind == "n" else str(value)
+                print("%s!%s %s %s" % (sheet.title, cell.coordinate, kind, value.replace("\n", " ")))
+
+    if "--formulas" in sys.argv[2:]:
+        for sheet in openpyxl.load_workbook(path).worksheets:
+            for row in sheet.iter_rows():
+                for cell in row:
+                    where = "%s!%s" % (sheet.title, cell.coordinate)
+                    if cell.data_type == "f":
+                        print(where, "f", cell.value)
+                    if cell.value is not None and cell.number_format != "General":
+                        print(where, "format", cell.number_format)
+                    if cell.comment is not None:
+                        print(where, "comment", cell.comment.text.replace("\n", " "))
+            for letter, dimension in sorted(sheet.column_dimensions.items()):
+                if dimension.width:
+                    print("%s!%s width %g" % (sheet.title, letter, dimension.width))
+
+
+if __name__ == "__main__":
+    main()
