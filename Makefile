@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PACKAGES = build-essential cmake ninja-build pkg-config libncurses-dev googletest libgtest-dev \
            libgmock-dev libbenchmark-dev libcli11-dev libchafa-dev libglib2.0-dev libpng-dev tmux \
            libdxflib-dev python3-ezdxf librsvg2-bin fonts-dejavu-core python3-html5lib \
-           libxlsxwriter-dev python3-openpyxl gnumeric clang-format
+           libxlsxwriter-dev libminizip-dev libisal-dev python3-openpyxl gnumeric clang-format
 
 .PHONY: all deps build run test test-sanitize clean
 

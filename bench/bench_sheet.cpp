@@ -1,7 +1,10 @@
 // The benchmark worksheet: every cell of the sheet a number, and a line graph over a column.
 #include "bench_sheet.h"
 
+#include <charconv>
 #include <cmath>
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -9,6 +12,7 @@ constexpr uint8_t BarGraphType = 1;
 constexpr uint8_t Fixed2 = 0x02;
 constexpr int SmallRows = 40;
 constexpr int SmallColumns = 8;
+static_assert(SmallRows * SmallColumns == SmallSheetCells);
 
 // Varied values with fractions, so no reader can take a shortcut on repeated bytes.
 double CellValueAt(int row, int column) {
@@ -28,15 +32,32 @@ GraphSpec LongGraph(uint8_t type, int rows) {
   return g;
 }
 
-}  // namespace
+constexpr int AllDigits = 17;
 
-WksBuilder FullNumericSheet() {
+int SignificantDigits(double value) {
+  char text[40];
+  char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+  int digits = 0;
+  for (char* p = text; p != end && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
+  return digits;
+}
+
+// A double of [-1000, 1000) whose shortest text has 17 digits.
+double SeventeenDigits(std::mt19937_64& random) {
+  std::uniform_real_distribution<double> spread(-1000.0, 1000.0);
+  double value = spread(random);
+  while (SignificantDigits(value) < AllDigits) value = spread(random);
+  return value;
+}
+
+// Every cell a number of valueAt(row, column), in row order; the three long graphs.
+WksBuilder SheetOf(const std::function<double(int, int)>& valueAt) {
   WksBuilder sheet;
   sheet.Bof();
   for (int row = 0; row < BenchRows; ++row) {
     for (int column = 0; column < BenchColumns; ++column) {
       sheet.Number(WksCell(static_cast<uint16_t>(column), static_cast<uint16_t>(row)),
-                   CellValueAt(row, column), Fixed2);
+                   valueAt(row, column), Fixed2);
     }
   }
   sheet.Graph(LongGraph(LineGraphType, BenchRows))
@@ -44,6 +65,15 @@ WksBuilder FullNumericSheet() {
       .NamedGraph("BAR", LongGraph(BarGraphType, BenchRows))
       .Eof();
   return sheet;
+}
+
+}  // namespace
+
+WksBuilder FullNumericSheet() { return SheetOf(CellValueAt); }
+
+WksBuilder ExactNumericSheet() {
+  std::mt19937_64 random(17);
+  return SheetOf([&random](int, int) { return SeventeenDigits(random); });
 }
 
 WksBuilder SmallSheet(int index) {

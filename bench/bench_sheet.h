@@ -12,6 +12,12 @@ constexpr uint8_t XyGraphType = 4;
 // column A over all 2048 rows, the named graphs XY and BAR the same as an XY and a bar graph.
 WksBuilder FullNumericSheet();
 
+// The same sheet and graphs with every cell a double that needs all 17 significant digits
+// to be told apart from its neighbours (a fixed seed: the same sheet each time).
+WksBuilder ExactNumericSheet();
+
+constexpr int SmallSheetCells = 40 * 8;
+
 // A small sheet of the archive benchmark: 40 rows of a label and 7 numbers (a few hundred
 // cells), a bar, a line and an XY graph; index varies the values.
 WksBuilder SmallSheet(int index);

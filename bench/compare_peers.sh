@@ -6,12 +6,16 @@
 #   - writing the sheet's three 2048-point graphs against loading it;
 #   - a folder of 100 small sheets with -j against one wks2pic per file in a shell loop;
 #   - the peak memory of --cells against the cell data (2048 x 256 cells of 32 bytes);
-#   - wks2xlsx on the full sheet against gnumeric's `ssconvert FULL.WKS out.xlsx` (which drops
-#     the graphs), its peak memory against that of wks2pic --cells, and the folder of 100
-#     small sheets in one wks2xlsx against one wks2xlsx per file in a shell loop.
+#   - wks2xlsx on the full sheet, and on the same sheet of doubles that need all 17 digits
+#     (EXACT.WKS), against gnumeric's `ssconvert FULL.WKS out.xlsx` (which drops the graphs),
+#     its peak memory against that of wks2pic --cells, and the folder of 100 small sheets in
+#     one wks2xlsx against one wks2xlsx per file in a shell loop.
+#   - whether openpyxl, and gnumeric (through its own XLSX of the workbook), read every number
+#     of the exact sheet's workbook back as the worksheet's double (bench/exact_numbers.py);
 #   bench/compare_peers.sh [BUILD_DIR] [RUNS]    (defaults: build, 5; uses hyperfine if found)
 set -euo pipefail
 
+here=$(dirname "$(realpath "$0")")
 build_dir=$(realpath "${1:-build}")
 runs=${2:-5}
 wks2pic="$build_dir/wks2pic"
@@ -25,12 +29,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$make_sheet" FULL.WKS
+"$make_sheet" --exact EXACT.WKS
 mkdir archive
 "$make_sheet" --archive archive
 echo "sheet: $(stat -c %s FULL.WKS) bytes, 2048 x 256 NUMBER cells, 3 graphs of 2048 points"
+echo "exact sheet: the same with every number a double of 17 significant digits"
 echo "archive: 100 sheets of 320 cells and 3 graphs; $(nproc) cores"
 
-names=(cat list cells draw archive loop xlsx xarchive xloop)
+names=(cat list cells draw archive loop xlsx xexact xarchive xloop)
 commands=(
   "cat FULL.WKS"
   "$wks2pic FULL.WKS --list"
@@ -39,12 +45,14 @@ commands=(
   "$wks2pic archive --out out_j"
   "for f in archive/*.WKS; do $wks2pic \$f --out out_loop/\$(basename \$f .WKS); done"
   "$wks2xlsx FULL.WKS --out xlsx"
+  "$wks2xlsx EXACT.WKS --out xlsx"
   "$wks2xlsx archive --out xlsx_j"
   "for f in archive/*.WKS; do $wks2xlsx \$f --out xlsx_loop; done"
 )
 if command -v ssconvert > /dev/null; then
-  names+=(ssconvert ssxlsx)
-  commands+=("ssconvert FULL.WKS ssconvert.csv" "ssconvert FULL.WKS ssconvert.xlsx")
+  names+=(ssconvert ssxlsx ssexact)
+  commands+=("ssconvert FULL.WKS ssconvert.csv" "ssconvert FULL.WKS ssconvert.xlsx"
+    "ssconvert EXACT.WKS ssconvert_exact.xlsx")
 fi
 if command -v wks2csv > /dev/null; then
   names+=(wks2csv); commands+=("wks2csv FULL.WKS")
@@ -91,11 +99,24 @@ echo "the archive with -j is $(ratio "${seconds[loop]}" "${seconds[archive]}") t
 peak=$(/usr/bin/env time -f %M "$wks2pic" FULL.WKS --cells 2>&1 > /dev/null | tail -1)
 echo "peak memory of --cells: $((peak / 1024)) MB, $(ratio "$peak" $((2048 * 256 * 32 / 1024))) times the cell data (target: at most 2)"
 if [[ -n ${seconds[ssxlsx]:-} ]]; then
-  echo "wks2xlsx is $(ratio "${seconds[ssxlsx]}" "${seconds[xlsx]}") times as fast as ssconvert to XLSX (target: at least 6)"
+  echo "wks2xlsx is $(ratio "${seconds[ssxlsx]}" "${seconds[xlsx]}") times as fast as ssconvert to XLSX (target: at least 10)"
+  echo "wks2xlsx of the exact sheet is $(ratio "${seconds[ssexact]}" "${seconds[xexact]}") times as fast as ssconvert to XLSX (target: at least 10, aim 15)"
 else
   echo "(ssconvert is not installed: no XLSX comparison with it)"
 fi
 # The worksheet is converted in a child process: GNU time's figure is the largest of the two.
-xpeak=$(/usr/bin/env time -f %M "$wks2xlsx" FULL.WKS --out xlsx_peak 2>&1 > /dev/null | tail -1)
-echo "peak memory of wks2xlsx: $((xpeak / 1024)) MB, $(ratio "$xpeak" "$peak") times that of --cells (target: at most 2)"
+for sheet in FULL EXACT; do
+  cpeak=$(/usr/bin/env time -f %M "$wks2pic" $sheet.WKS --cells 2>&1 > /dev/null | tail -1)
+  xpeak=$(/usr/bin/env time -f %M "$wks2xlsx" $sheet.WKS --out xlsx_peak 2>&1 > /dev/null | tail -1)
+  echo "peak memory of wks2xlsx on $sheet.WKS: $((xpeak / 1024)) MB, $(ratio "$xpeak" "$cpeak") times that of --cells (target: at most 2)"
+done
 echo "wks2xlsx on the archive is $(ratio "${seconds[xloop]}" "${seconds[xarchive]}") times as fast as a shell loop (target: at least 6)"
+if /usr/bin/python3 -c 'import openpyxl' 2> /dev/null; then
+  checker=$here/exact_numbers.py
+  "$wks2xlsx" EXACT.WKS --out exact > /dev/null 2>&1
+  echo "openpyxl on the exact sheet's workbook: $(/usr/bin/python3 "$checker" EXACT.WKS exact/EXACT.xlsx 2> /dev/null) (target: none)"
+  if command -v ssconvert > /dev/null; then
+    ssconvert exact/EXACT.xlsx exact/gnumeric.xlsx > /dev/null 2>&1
+    echo "gnumeric on the exact sheet's workbook: $(/usr/bin/python3 "$checker" EXACT.WKS exact/gnumeric.xlsx 2> /dev/null) (target: none)"
+  fi
+fi

@@ -1,4 +1,5 @@
-// Writes the benchmark worksheets for bench/compare_peers.sh: the full sheet, or an archive.
+// Writes the benchmark worksheets for bench/compare_peers.sh: the full sheet (of varied or of
+// 17-digit doubles), or an archive.
 #include <iostream>
 #include <string>
 
@@ -17,12 +18,15 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc != 2) {
-    std::cerr << "usage: make_bench_sheet FILE.WKS | make_bench_sheet --archive FOLDER\n";
+  bool exact = argc == 3 && std::string(argv[1]) == "--exact";
+  if (argc != 2 && !exact) {
+    std::cerr << "usage: make_bench_sheet FILE.WKS | make_bench_sheet --exact FILE.WKS |"
+                 " make_bench_sheet --archive FOLDER\n";
     return 64;
   }
-  if (!FullNumericSheet().WriteTo(argv[1])) {
-    std::cerr << "make_bench_sheet: cannot write " << argv[1] << "\n";
+  const char* path = argv[argc - 1];
+  if (!(exact ? ExactNumericSheet() : FullNumericSheet()).WriteTo(path)) {
+    std::cerr << "make_bench_sheet: cannot write " << path << "\n";
     return 1;
   }
   return 0;

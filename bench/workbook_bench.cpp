@@ -1,4 +1,6 @@
-// Writing the workbook of a full numeric worksheet: its 524,288 cells and its three charts.
+// Writing the workbook of a full numeric worksheet: its 524,288 cells and its three charts;
+// of varied doubles, and of doubles that need all 17 digits; and of a small sheet of the
+// archive, whose time the package's making rules.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -15,9 +17,8 @@ namespace {
 
 const std::string SheetName = "FULL.WKS";
 
-void BM_WriteFullWorkbook(benchmark::State& state) {
+void WriteWorkbookOf(benchmark::State& state, const WksBuilder& sheet, int cells) {
   std::string dir = ScratchDirectory("bench/workbook");
-  WksBuilder sheet = FullNumericSheet();
   sheet.WriteTo(dir + "/" + SheetName);
   batch::BatchHost host;
   batch::StartBatchRun(host, dir);
@@ -33,9 +34,23 @@ void BM_WriteFullWorkbook(benchmark::State& state) {
       break;
     }
   }
-  state.SetItemsProcessed(state.iterations() * BenchRows * BenchColumns);
+  state.SetItemsProcessed(state.iterations() * cells);
+}
+
+void BM_WriteFullWorkbook(benchmark::State& state) {
+  WriteWorkbookOf(state, FullNumericSheet(), BenchRows * BenchColumns);
 }
 BENCHMARK(BM_WriteFullWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_WriteExactWorkbook(benchmark::State& state) {
+  WriteWorkbookOf(state, ExactNumericSheet(), BenchRows * BenchColumns);
+}
+BENCHMARK(BM_WriteExactWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_WriteSmallWorkbook(benchmark::State& state) {
+  WriteWorkbookOf(state, SmallSheet(0), SmallSheetCells);
+}
+BENCHMARK(BM_WriteSmallWorkbook)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// The one place where a FORMULA record's cell goes into the workbook, and error values.
+// The one place where a FORMULA record's cell goes into the sheet, and error values; its
+// comment goes into the sheet's frame.
 #include "workbook/formula_cell.h"
 
 #include <charconv>
@@ -20,29 +21,22 @@ lxw_col_t Column(int column) { return static_cast<lxw_col_t>(column); }
 
 }  // namespace
 
-void WriteErrorCell(lxw_worksheet* sheet, int row, int column, lxw_format* format, double value,
+void WriteErrorCell(SheetXmlWriter& sheet, int row, int column, int style, double value,
                     const std::string* formula) {
   bool notAvailable = IsNotAvailable(value);
-  std::string text = formula != nullptr ? "=" + *formula : notAvailable ? "=NA()" : "=#VALUE!";
-  worksheet_write_formula_str(sheet, Row(row), Column(column), text.c_str(), format,
-                              notAvailable ? "#N/A" : "#VALUE!");
+  std::string text = formula != nullptr ? *formula : notAvailable ? "NA()" : "#VALUE!";
+  sheet.FormulaText(row, column, style, text, notAvailable ? "#N/A" : "#VALUE!");
 }
 
 namespace {
 
-void WriteStoredValue(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell) {
+void WriteStoredValue(SheetXmlWriter& sheet, int style, const FormulaRecordCell& cell) {
   if (cell.StringResult != nullptr) {
-    worksheet_write_string(sheet, Row(cell.Row), Column(cell.Column), cell.StringResult->c_str(),
-                           format);
+    sheet.Text(cell.Row, cell.Column, style, *cell.StringResult);
   } else if (std::isfinite(cell.StoredValue)) {
-    worksheet_write_number(sheet, Row(cell.Row), Column(cell.Column), cell.StoredValue, format);
+    sheet.Number(cell.Row, cell.Column, style, cell.StoredValue);
   } else {
-    WriteErrorCell(sheet, cell.Row, cell.Column, format, cell.StoredValue);
-  }
-  if (cell.KeptBecause != nullptr) {
-    std::string comment = "Kept as the worksheet's value: " + *cell.KeptBecause + ".";
-    if (cell.Note != nullptr) comment = *cell.Note + "\n\n" + comment;
-    worksheet_write_comment(sheet, Row(cell.Row), Column(cell.Column), comment.c_str());
+    WriteErrorCell(sheet, cell.Row, cell.Column, style, cell.StoredValue);
   }
 }
 
@@ -55,36 +49,37 @@ std::string StoredValueText(const FormulaRecordCell& cell) {
   return std::string(buf, end);
 }
 
-void NoteStoredValue(lxw_worksheet* sheet, const FormulaRecordCell& cell) {
-  std::string comment =
-      "Computed anew from today's date or a new random number; the "
-      "worksheet stored " +
-      StoredValueText(cell) + ".";
-  worksheet_write_comment(sheet, Row(cell.Row), Column(cell.Column), comment.c_str());
-}
-
 }  // namespace
 
-bool WriteFormulaCell(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell) {
+void CommentFormulaCell(lxw_worksheet* frame, const FormulaRecordCell& cell) {
+  std::string comment;
+  if (cell.Formula == nullptr && cell.KeptBecause != nullptr) {
+    comment = "Kept as the worksheet's value: " + *cell.KeptBecause + ".";
+    if (cell.Note != nullptr) comment = *cell.Note + "\n\n" + comment;
+  } else if (cell.Formula != nullptr && cell.Live) {
+    comment = "Computed anew from today's date or a new random number; the worksheet stored " +
+              StoredValueText(cell) + ".";
+  }
+  if (!comment.empty()) {
+    worksheet_write_comment(frame, Row(cell.Row), Column(cell.Column), comment.c_str());
+  }
+}
+
+bool WriteFormulaCell(SheetXmlWriter& sheet, int style, const FormulaRecordCell& cell) {
   if (cell.Formula == nullptr) {
-    WriteStoredValue(sheet, format, cell);
+    WriteStoredValue(sheet, style, cell);
     return true;
   }
-  std::string text = "=" + *cell.Formula;
-  if (cell.Live) NoteStoredValue(sheet, cell);
   if (cell.Array) {
     // A database function's value is a number, or an error its formula computes again.
     double value = std::isfinite(cell.StoredValue) ? cell.StoredValue : 0;
-    worksheet_write_array_formula_num(sheet, Row(cell.Row), Column(cell.Column), Row(cell.Row),
-                                      Column(cell.Column), text.c_str(), format, value);
+    sheet.ArrayFormula(cell.Row, cell.Column, style, *cell.Formula, value);
   } else if (cell.StringResult != nullptr) {
-    worksheet_write_formula_str(sheet, Row(cell.Row), Column(cell.Column), text.c_str(), format,
-                                cell.StringResult->c_str());
+    sheet.FormulaText(cell.Row, cell.Column, style, *cell.Formula, *cell.StringResult);
   } else if (std::isfinite(cell.StoredValue)) {
-    worksheet_write_formula_num(sheet, Row(cell.Row), Column(cell.Column), text.c_str(), format,
-                                cell.StoredValue);
+    sheet.Formula(cell.Row, cell.Column, style, *cell.Formula, cell.StoredValue);
   } else {
-    WriteErrorCell(sheet, cell.Row, cell.Column, format, cell.StoredValue, cell.Formula);
+    WriteErrorCell(sheet, cell.Row, cell.Column, style, cell.StoredValue, cell.Formula);
   }
   return false;
 }

@@ -1,10 +1,12 @@
-// The one place where a FORMULA record's cell goes into the workbook, and error values.
+// The one place where a FORMULA record's cell goes into the sheet, and error values; its
+// comment goes into the sheet's frame.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "workbook/sheet_xml_writer.h"
 #include "xlsxwriter.h"
 
 // A FORMULA record as the record walk read it.
@@ -21,14 +23,16 @@ struct FormulaRecordCell {
   const std::string* Note = nullptr;  // the cell's own note (UTF-8), or none
 };
 
-// Writes the cell at its row and column in format: its formula with the stored value as the
-// cached value, or the stored value alone with a comment that says why (after the cell's
-// note; the note alone is left to the caller). A live formula's comment gives the stored
-// value. True when the cell holds the stored value only.
-bool WriteFormulaCell(lxw_worksheet* sheet, lxw_format* format, const FormulaRecordCell& cell);
+// Writes the cell at its row and column in style: its formula with the stored value as the
+// cached value, or the stored value alone. True when the cell holds the stored value only.
+bool WriteFormulaCell(SheetXmlWriter& sheet, int style, const FormulaRecordCell& cell);
+
+// The cell's comment in the sheet's frame, if it has one: why a value stays (after the
+// cell's note; the note alone is left to the caller), or a live formula's stored value.
+void CommentFormulaCell(lxw_worksheet* frame, const FormulaRecordCell& cell);
 
 // A value that is not a finite number: the spreadsheet's NA as =NA(), every other one (ERR,
 // infinities, NaNs) as =#VALUE!, each with that error as its cached value, never as a number.
 // A formula given computes the error in their place.
-void WriteErrorCell(lxw_worksheet* sheet, int row, int column, lxw_format* format, double value,
+void WriteErrorCell(SheetXmlWriter& sheet, int row, int column, int style, double value,
                     const std::string* formula = nullptr);

@@ -1,18 +1,16 @@
-// The worksheet's cells, formats and column widths onto the workbook's first sheet.
+// The worksheet's cells, formats and column widths on the sheets of the workbook.
 #include "workbook/sheet_cells.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <utility>
 
 #include "util/cp437.h"
 #include "util/text_helpers.h"
 #include "workbook/formula_cell.h"
-#include "workbook/number_formats.h"
-#include "workbook/sheet_formulas.h"
+#include "workbook/streamed_sheet_part.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/release3_records.h"
 
@@ -21,8 +19,6 @@ namespace {
 constexpr int MaxColumnWidth = 255;  // today's spreadsheets take no wider column
 // Formulas kept as values named one by one on standard error; the comments name them all.
 constexpr int MaxNamedFormulas = 50;
-
-enum class Alignment { None, Left, Right, Centre, Fill };
 
 // The label prefix as an alignment; a text without one is shown whole.
 Alignment AlignmentOf(const std::string& label) {
@@ -36,45 +32,13 @@ Alignment AlignmentOf(const std::string& label) {
   }
 }
 
-uint8_t AlignValue(Alignment alignment) {
-  switch (alignment) {
-    case Alignment::Left: return LXW_ALIGN_LEFT;
-    case Alignment::Right: return LXW_ALIGN_RIGHT;
-    case Alignment::Centre: return LXW_ALIGN_CENTER;
-    case Alignment::Fill: return LXW_ALIGN_FILL;
-    case Alignment::None: break;
-  }
-  return LXW_ALIGN_NONE;
+// How a cell's text is shown: a label's alignment, and wrapped when it holds line breaks
+// (which show only in a wrapped cell); the other kinds as the format says.
+CellLook LookOf(const WorksheetRecords& records, const SheetCell& cell) {
+  if (cell.Kind != SheetCellKind::Label) return CellLook{};
+  const std::string& label = records.Labels[cell.Detail];
+  return CellLook{AlignmentOf(label), HasCrLf(label)};
 }
-
-// One workbook format for each number format code and alignment in use.
-class CellFormats {
- public:
-  CellFormats(lxw_workbook* workbook, std::optional<uint8_t> defaultFormat)
-      : workbook_(workbook), default_(defaultFormat) {}
-
-  // wrap: the cell's text holds line breaks, which show only in a wrapped cell.
-  lxw_format* For(uint8_t formatByte, Alignment alignment, bool wrap = false) {
-    std::string code = NumberFormatCode(EffectiveFormat(formatByte, default_));
-    if (code.empty() && alignment == Alignment::None && !wrap) return nullptr;
-    auto key = std::make_tuple(code, alignment, wrap);
-    auto it = formats_.find(key);
-    if (it != formats_.end()) return it->second;
-    lxw_format* format = workbook_add_format(workbook_);
-    if (format != nullptr) {
-      if (!code.empty()) format_set_num_format(format, code.c_str());
-      if (alignment != Alignment::None) format_set_align(format, AlignValue(alignment));
-      if (wrap) format_set_text_wrap(format);
-    }
-    formats_.emplace(key, format);
-    return format;
-  }
-
- private:
-  lxw_workbook* workbook_;
-  std::optional<uint8_t> default_;
-  std::map<std::tuple<std::string, Alignment, bool>, lxw_format*> formats_;
-};
 
 void SetColumnWidths(lxw_worksheet* sheet, const WorksheetRecords& records, int sheetIndex) {
   std::optional<int> defaultWidth = records.DefaultWidth;
@@ -113,7 +77,8 @@ std::vector<std::vector<uint32_t>> SheetRowOrders(const WorksheetRecords& record
 
 std::vector<uint32_t> SheetRowOrder(const WorksheetRecords& records, int sheet) {
   std::vector<std::vector<uint32_t>> orders = SheetRowOrders(records);
-  return static_cast<std::size_t>(sheet) < orders.size() ? orders[sheet] : std::vector<uint32_t>();
+  if (static_cast<std::size_t>(sheet) >= orders.size()) return {};
+  return std::move(orders[sheet]);
 }
 
 namespace {
@@ -123,27 +88,42 @@ std::string Utf8Of(const WorksheetRecords& records, const std::string& text) {
   return records.TextsInUtf8 ? text : Cp437LinesToUtf8(text);
 }
 
-void WriteNumber(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
+void WriteNumber(SheetXmlWriter& writer, const SheetCell& cell, int style) {
   if (std::isfinite(cell.Value)) {
-    worksheet_write_number(sheet, cell.Row, cell.Column, cell.Value, format);
+    writer.Number(cell.Row, cell.Column, style, cell.Value);
   } else {
-    WriteErrorCell(sheet, cell.Row, cell.Column, format, cell.Value);
+    WriteErrorCell(writer, cell.Row, cell.Column, style, cell.Value);
   }
 }
 
 // A label of no text is still a text to the worksheet (0 in arithmetic, counted by @COUNT):
 // an empty text, which a workbook holds only as a formula's value, not a blank cell.
-void WriteEmptyText(lxw_worksheet* sheet, const SheetCell& cell, lxw_format* format) {
-  worksheet_write_formula_str(sheet, cell.Row, cell.Column, "=\"\"", format, "");
-}
-
-void WriteLabel(lxw_worksheet* sheet, const WorksheetRecords& records, const SheetCell& cell,
-                const std::string& label, CellFormats& formats) {
+void WriteLabel(SheetXmlWriter& writer, const WorksheetRecords& records, const SheetCell& cell,
+                int style) {
+  const std::string& label = records.Labels[cell.Detail];
   Alignment alignment = AlignmentOf(label);
   std::string text = Utf8Of(records, alignment == Alignment::None ? label : label.substr(1));
-  lxw_format* format = formats.For(cell.Format, alignment, HasCrLf(label));
-  if (text.empty()) return WriteEmptyText(sheet, cell, format);
-  worksheet_write_string(sheet, cell.Row, cell.Column, text.c_str(), format);
+  if (text.empty()) return writer.FormulaText(cell.Row, cell.Column, style, "\"\"", "");
+  writer.Text(cell.Row, cell.Column, style, text);
+}
+
+// The formula cell of a record, its texts kept in text.
+FormulaRecordCell RecordCellOf(const WorksheetRecords& records, const SheetCell& cell,
+                               const FormulaPlan& plan, std::string& text,
+                               const std::string* note) {
+  const SheetFormula& formula = records.Formulas[cell.Detail];
+  text = formula.String ? Utf8Of(records, *formula.String) : std::string();
+  bool translated = !plan.Text.empty();
+  return FormulaRecordCell{cell.Value,
+                           &formula.Code,
+                           cell.Row,
+                           cell.Column,
+                           formula.String ? &text : nullptr,
+                           translated ? &plan.Text : nullptr,
+                           translated ? nullptr : &plan.Reason,
+                           plan.Live,
+                           plan.Array,
+                           translated ? nullptr : note};
 }
 
 // The notes of the sheet's cells, written as comments in row order with the cells (a sheet
@@ -212,54 +192,33 @@ void NoteUnnamedFormulas(std::vector<std::string>& notes, int kept) {
   }
 }
 
+// The comments of a formula cell, in the order a cell's own comes in.
+void CommentFormula(lxw_worksheet* sheet, const WorksheetRecords& records, const SheetCell& cell,
+                    const FormulaPlan& plan, CellComments& comments) {
+  std::string text;
+  bool translated = !plan.Text.empty();
+  FormulaRecordCell record =
+      RecordCellOf(records, cell, plan, text, translated ? nullptr : comments.Take(cell));
+  CommentFormulaCell(sheet, record);
+}
+
 }  // namespace
 
-int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const WorksheetRecords& records,
-                    std::vector<std::string>& notes, const SheetSelection& selection) {
+int FrameSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const WorksheetRecords& records,
+                    const SheetSelection& selection, LxwCellStyles& styles,
+                    std::vector<std::string>& notes) {
   SetColumnWidths(sheet, records, selection.Sheet);
-  CellFormats formats(workbook, records.DefaultFormat);
-  std::vector<uint32_t> ownOrder;
-  if (selection.Order == nullptr) ownOrder = SheetRowOrder(records, selection.Sheet);
-  const std::vector<uint32_t>& order = selection.Order ? *selection.Order : ownOrder;
-  std::vector<FormulaPlan> ownPlans;
-  if (selection.Plans == nullptr) ownPlans = PlanFormulas(records, order);
-  const std::vector<FormulaPlan>& plans = selection.Plans ? *selection.Plans : ownPlans;
   CellComments comments(records, selection.Sheet);
   int keptAsValues = 0;
-  for (uint32_t index : order) {
+  for (uint32_t index : *selection.Order) {
     const SheetCell& cell = records.Cells[index];
+    styles.Register(workbook, cell.Format, LookOf(records, cell));
     comments.WriteBefore(sheet, cell);
-    switch (cell.Kind) {
-      case SheetCellKind::Blank:
-        worksheet_write_blank(sheet, cell.Row, cell.Column,
-                              formats.For(cell.Format, Alignment::None));
-        break;
-      case SheetCellKind::Integer:
-      case SheetCellKind::Number:
-        WriteNumber(sheet, cell, formats.For(cell.Format, Alignment::None));
-        break;
-      case SheetCellKind::Label:
-        WriteLabel(sheet, records, cell, records.Labels[cell.Detail], formats);
-        break;
-      case SheetCellKind::Formula: {
-        const SheetFormula& formula = records.Formulas[cell.Detail];
-        const FormulaPlan& plan = plans[cell.Detail];
-        std::string text = formula.String ? Utf8Of(records, *formula.String) : std::string();
-        bool translated = !plan.Text.empty();
-        FormulaRecordCell record{cell.Value,
-                                 &formula.Code,
-                                 cell.Row,
-                                 cell.Column,
-                                 formula.String ? &text : nullptr,
-                                 translated ? &plan.Text : nullptr,
-                                 translated ? nullptr : &plan.Reason,
-                                 plan.Live,
-                                 plan.Array,
-                                 translated ? nullptr : comments.Take(cell)};
-        if (WriteFormulaCell(sheet, formats.For(cell.Format, Alignment::None), record)) {
-          NoteKeptFormula(notes, ++keptAsValues, NoteCellName(records, cell), plan.Reason);
-        }
-        break;
+    if (cell.Kind == SheetCellKind::Formula) {
+      const FormulaPlan& plan = (*selection.Plans)[cell.Detail];
+      CommentFormula(sheet, records, cell, plan, comments);
+      if (plan.Text.empty()) {
+        NoteKeptFormula(notes, ++keptAsValues, NoteCellName(records, cell), plan.Reason);
       }
     }
     comments.WriteAt(sheet, cell);
@@ -267,4 +226,54 @@ int WriteSheetCells(lxw_workbook* workbook, lxw_worksheet* sheet, const Workshee
   comments.WriteTheRest(sheet);
   NoteUnnamedFormulas(notes, keptAsValues);
   return keptAsValues;
+}
+
+void StreamSheetCells(SheetXmlWriter& writer, const WorksheetRecords& records,
+                      const SheetSelection& selection, const LxwCellStyles& styles) {
+  for (uint32_t index : *selection.Order) {
+    const SheetCell& cell = records.Cells[index];
+    int style = styles.Of(cell.Format, LookOf(records, cell));
+    switch (cell.Kind) {
+      case SheetCellKind::Blank: writer.Blank(cell.Row, cell.Column, style); break;
+      case SheetCellKind::Integer:
+      case SheetCellKind::Number: WriteNumber(writer, cell, style); break;
+      case SheetCellKind::Label: WriteLabel(writer, records, cell, style); break;
+      case SheetCellKind::Formula: {
+        std::string text;
+        const FormulaPlan& plan = (*selection.Plans)[cell.Detail];
+        WriteFormulaCell(writer, style, RecordCellOf(records, cell, plan, text, nullptr));
+        break;
+      }
+    }
+  }
+}
+
+std::string SheetDimension(const WorksheetRecords& records, const std::vector<uint32_t>& order) {
+  if (order.empty()) return "";
+  const SheetCell& start = records.Cells[order.front()];
+  int firstRow = start.Row, lastRow = start.Row;
+  int firstColumn = start.Column, lastColumn = start.Column;
+  for (uint32_t index : order) {
+    const SheetCell& cell = records.Cells[index];
+    firstRow = std::min<int>(firstRow, cell.Row);
+    lastRow = std::max<int>(lastRow, cell.Row);
+    firstColumn = std::min<int>(firstColumn, cell.Column);
+    lastColumn = std::max<int>(lastColumn, cell.Column);
+  }
+  std::string dimension;
+  AppendCellReference(dimension, firstRow, firstColumn);
+  if (firstRow == lastRow && firstColumn == lastColumn) return dimension;
+  dimension += ':';
+  AppendCellReference(dimension, lastRow, lastColumn);
+  return dimension;
+}
+
+StreamedPart SheetCellsPart(int worksheet, const WorksheetRecords& records,
+                            const SheetSelection& selection, const LxwCellStyles& styles) {
+  auto write = [&records, selection, &styles](const std::string& framePart, ByteSink& out) {
+    return WriteSheetPart(
+        framePart, SheetDimension(records, *selection.Order), out,
+        [&](SheetXmlWriter& writer) { StreamSheetCells(writer, records, selection, styles); });
+  };
+  return StreamedPart{WorksheetPartName(worksheet), write};
 }

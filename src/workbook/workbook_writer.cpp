@@ -11,6 +11,8 @@
 #include "util/scratch_file.h"
 #include "workbook/chart_plan.h"
 #include "workbook/graph_chart.h"
+#include "workbook/lxw_cell_styles.h"
+#include "workbook/minizip_package.h"
 #include "workbook/sheet_cells.h"
 #include "workbook/sheet_formulas.h"
 #include "workbook/sheet_names.h"
@@ -32,6 +34,17 @@ GraphSkipWord SkipWordOf(const WorksheetRecords& records, const WorkbookGraph& g
   return entry < records.SkipWords.size() ? records.SkipWords[entry] : GraphSkipWord{};
 }
 
+// The cells of the workbook's sheets as they are written: each sheet's row order, and the
+// formulas' plans for all of them.
+struct CellSheets {
+  std::vector<std::vector<uint32_t>> Orders;
+  std::vector<FormulaPlan> Plans;
+
+  SheetSelection Of(std::size_t sheet) const {
+    return SheetSelection{static_cast<int>(sheet), &Plans, &Orders[sheet]};
+  }
+};
+
 struct Writing {
   lxw_workbook* Workbook = nullptr;
   std::string FirstSheet;
@@ -39,6 +52,8 @@ struct Writing {
   const WorksheetRecords* Records = nullptr;
   std::vector<std::string>* Notes = nullptr;
   std::vector<lxw_worksheet*> Worksheets;  // every worksheet added
+  CellSheets* Cells = nullptr;
+  LxwCellStyles* Styles = nullptr;
 };
 
 // The writer (1.1.4) keeps the temporary file of a constant-memory worksheet open when the
@@ -88,29 +103,44 @@ GraphReport AddChart(Writing& w, const WorkbookGraph& graph, std::size_t place) 
   return report;
 }
 
+// A worksheet of cells in the frame: its widths, formats and comments.
+lxw_worksheet* FrameSheet(Writing& w, const std::string& name, std::size_t index,
+                          WorkbookReport& report) {
+  lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, name.c_str());
+  if (sheet == nullptr) return nullptr;
+  w.Worksheets.push_back(sheet);
+  report.FormulasKeptAsValues +=
+      FrameSheetCells(w.Workbook, sheet, *w.Records, w.Cells->Of(index), *w.Styles, report.Notes);
+  return sheet;
+}
+
+// A one-sheet file: the worksheet of its cells, named sheetName.
+lxw_worksheet* FrameTheSheet(Writing& w, const std::string& sheetName, WorkbookReport& report) {
+  w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
+  w.Cells->Orders = {SheetRowOrder(*w.Records, 0)};
+  w.Cells->Plans = PlanFormulas(*w.Records, w.Cells->Orders[0]);
+  return FrameSheet(w, w.FirstSheet, 0, report);
+}
+
 // A file of several sheets: a worksheet for each, named as the file names it; the formulas
 // are planned for all sheets at once, as they refer to each other's cells. The first
 // worksheet, or none when one could not be added.
-lxw_worksheet* WriteEverySheet(Writing& w, WorkbookReport& report) {
+lxw_worksheet* FrameEverySheet(Writing& w, WorkbookReport& report) {
   const WorksheetRecords& records = *w.Records;
   std::vector<std::string> names;
-  std::vector<std::vector<uint32_t>> orders = SheetRowOrders(records);
+  w.Cells->Orders = SheetRowOrders(records);
   std::vector<uint32_t> written;
   for (std::size_t i = 0; i < records.Sheets.size(); ++i) {
     names.push_back(TakeSheetName(w, records.Sheets[i].Name, "sheet"));
-    written.insert(written.end(), orders[i].begin(), orders[i].end());
+    written.insert(written.end(), w.Cells->Orders[i].begin(), w.Cells->Orders[i].end());
   }
   w.FirstSheet = names.front();
-  std::vector<FormulaPlan> plans = PlanFormulas(records, written, &names);
+  w.Cells->Plans = PlanFormulas(records, written, &names);
   lxw_worksheet* first = nullptr;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    lxw_worksheet* sheet = workbook_add_worksheet(w.Workbook, names[i].c_str());
+    lxw_worksheet* sheet = FrameSheet(w, names[i], i, report);
     if (sheet == nullptr) return nullptr;
-    w.Worksheets.push_back(sheet);
     if (first == nullptr) first = sheet;
-    SheetSelection selection{static_cast<int>(i), &plans, &orders[i]};
-    report.FormulasKeptAsValues +=
-        WriteSheetCells(w.Workbook, sheet, records, report.Notes, selection);
   }
   return first;
 }
@@ -122,50 +152,26 @@ void NoteOffSheetCells(WorkbookReport& report, const WorksheetRecords& records) 
                          " outside the sheet's 2048 rows and 256 columns passed over");
 }
 
-}  // namespace
-
-WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
-                             const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
-                             const std::string& path) {
-  return WriteWorkbook(WalkWorksheetRecords(worksheetBytes), sheetName, graphs, path);
-}
-
-WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string& sheetName,
-                             const std::vector<WorkbookGraph>& graphs, const std::string& path) {
-  WorkbookReport report;
-  report.RecordProblem = records.Problem;
-  if (!records.Refusal.empty()) {
-    report.Error = records.Refusal;
-    report.Refused = true;
-    return report;
-  }
-  ScratchFile temporary(path);
-  if (temporary.Name().empty()) {
-    report.Error = "no file can be made in " + FolderOf(path) + ": " + std::strerror(errno);
-    return report;
-  }
+// The frame: libxlsxwriter's package of the workbook without the cells (styles, charts,
+// comments, the sheets' views and widths). False, with report.Error, when it is not written.
+bool WriteFrame(const std::string& framePath, const WorksheetRecords& records,
+                const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
+                CellSheets& cells, LxwCellStyles& styles, WorkbookReport& report) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   Writing w;
-  w.Workbook = workbook_new_opt(temporary.Name().c_str(), &options);
+  w.Workbook = workbook_new_opt(framePath.c_str(), &options);
   w.Records = &records;
   w.Notes = &report.Notes;
+  w.Cells = &cells;
+  w.Styles = &styles;
   if (w.Workbook == nullptr) {
     report.Error = "the workbook cannot be started";
-    return report;
+    return false;
   }
   report.Notes.insert(report.Notes.end(), records.Notes.begin(), records.Notes.end());
-  lxw_worksheet* sheet = nullptr;
-  if (records.Sheets.empty()) {
-    w.FirstSheet = TakeSheetName(w, sheetName, "worksheet");
-    sheet = workbook_add_worksheet(w.Workbook, w.FirstSheet.c_str());
-    if (sheet != nullptr) {
-      w.Worksheets.push_back(sheet);
-      report.FormulasKeptAsValues = WriteSheetCells(w.Workbook, sheet, records, report.Notes);
-    }
-  } else {
-    sheet = WriteEverySheet(w, report);
-  }
+  lxw_worksheet* sheet =
+      records.Sheets.empty() ? FrameTheSheet(w, sheetName, report) : FrameEverySheet(w, report);
   for (std::size_t i = 0; i < graphs.size(); ++i) {
     report.Graphs.push_back(AddChart(w, graphs[i], i));
   }
@@ -175,6 +181,46 @@ WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string&
   if (sheet == nullptr || closed != LXW_NO_ERROR) {
     report.Error = std::string("the workbook cannot be written: ") +
                    (closed != LXW_NO_ERROR ? lxw_strerror(closed) : "no sheet for its cells");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+WorkbookReport WriteWorkbook(const std::vector<uint8_t>& worksheetBytes,
+                             const std::string& sheetName, const std::vector<WorkbookGraph>& graphs,
+                             const std::string& path) {
+  return WriteWorkbook(WalkWorksheetRecords(worksheetBytes), sheetName, graphs, path);
+}
+
+// libxlsxwriter writes the frame to a scratch file; the package is then joined from its
+// parts with the cells streamed into the sheets', exact and fast, to a second scratch file
+// that is put in place.
+WorkbookReport WriteWorkbook(const WorksheetRecords& records, const std::string& sheetName,
+                             const std::vector<WorkbookGraph>& graphs, const std::string& path) {
+  WorkbookReport report;
+  report.RecordProblem = records.Problem;
+  if (!records.Refusal.empty()) {
+    report.Error = records.Refusal;
+    report.Refused = true;
+    return report;
+  }
+  ScratchFile frame(path), temporary(path);  // the frame is never put in place
+  if (frame.Name().empty() || temporary.Name().empty()) {
+    report.Error = "no file can be made in " + FolderOf(path) + ": " + std::strerror(errno);
+    return report;
+  }
+  CellSheets cells;
+  LxwCellStyles styles(records.DefaultFormat);
+  if (!WriteFrame(frame.Name(), records, sheetName, graphs, cells, styles, report)) return report;
+  std::vector<StreamedPart> parts;
+  for (std::size_t i = 0; i < cells.Orders.size(); ++i) {
+    parts.push_back(SheetCellsPart(static_cast<int>(i) + 1, records, cells.Of(i), styles));
+  }
+  std::string problem = JoinPackage(frame.Name(), temporary.Name(), parts);
+  if (!problem.empty()) {
+    report.Error = "the workbook cannot be written: " + problem;
     return report;
   }
   if (!temporary.PutInPlace()) {

@@ -89,22 +89,26 @@ void RecordsCollector::End(const WalkEnd& end) {
 }
 
 std::vector<uint32_t> CellsInRowOrder(const std::vector<SheetCell>& cells) {
-  std::vector<uint32_t> order(cells.size());
-  std::iota(order.begin(), order.end(), 0);
   // Sheet by sheet in a file of several; rows of the later releases go up to 65,535.
   auto key = [&cells](uint32_t i) {
     return (static_cast<uint64_t>(cells[i].Sheet) << 32) |
            (static_cast<uint64_t>(cells[i].Row) * (MaxColumn + 1) + cells[i].Column);
   };
-  std::stable_sort(order.begin(), order.end(),
-                   [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
-  std::vector<uint32_t> unique;
-  unique.reserve(order.size());
+  std::vector<uint32_t> order(cells.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto before = [&key](uint32_t a, uint32_t b) { return key(a) < key(b); };
+  // Most files hold their cells in row order already.
+  if (!std::is_sorted(order.begin(), order.end(), before)) {
+    std::stable_sort(order.begin(), order.end(), before);
+  }
+  // Each address's last record kept, in place: a full sheet's order is 2 MB.
+  std::size_t kept = 0;
   for (std::size_t n = 0; n < order.size(); ++n) {
     if (n + 1 < order.size() && key(order[n + 1]) == key(order[n])) continue;
-    unique.push_back(order[n]);
+    order[kept++] = order[n];
   }
-  return unique;
+  order.resize(kept);
+  return order;
 }
 
 WorksheetRecords WalkWorksheetRecords(const std::vector<uint8_t>& bytes) {

@@ -135,9 +135,27 @@ std::vector<std::string> ShownByGnumeric(const std::string& path) {
   return lines;
 }
 
-std::string RecalculateWithGnumeric(const std::string& path) {
-  std::string out = path.substr(0, path.rfind('.')) + "-recalc.xlsx";
+namespace {
+
+std::string ConvertWithSsconvert(const std::string& path, const std::string& suffix,
+                                 const std::string& options) {
+  std::string out = path.substr(0, path.rfind('.')) + suffix;
   std::string command =
-      "ssconvert --recalc " + ShellQuoted(path) + " " + ShellQuoted(out) + " >/dev/null 2>&1";
+      "ssconvert " + options + ShellQuoted(path) + " " + ShellQuoted(out) + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0 ? out : "";
+}
+
+}  // namespace
+
+std::string RecalculateWithGnumeric(const std::string& path) {
+  return ConvertWithSsconvert(path, "-recalc.xlsx", "--recalc ");
+}
+
+std::string ConvertWithGnumeric(const std::string& path) {
+  return ConvertWithSsconvert(path, "-gnumeric.xlsx", "");
+}
+
+std::vector<std::string> ReadSheetValuesWithLibreOffice(const std::string& path,
+                                                        std::string& error) {
+  return RunReader("tests/workbook/libreoffice_values.py", path, "", error);
 }

@@ -44,6 +44,16 @@ std::vector<std::string> ShownByGnumeric(const std::string& path);
 // that file's path, or empty when it fails.
 std::string RecalculateWithGnumeric(const std::string& path);
 
+// The workbook at path read by gnumeric and written again as XLSX beside it, its values as
+// gnumeric read them (cached values kept): that file's path, or empty when it fails.
+std::string ConvertWithGnumeric(const std::string& path);
+
+// The numbers and texts of the first sheet as a running LibreOffice read them, in the lines
+// of ReadSheetValues ("B2 n 4.5"; tests/workbook/libreoffice_values.py); its own files hold
+// 15 digits only. Empty, with the reason in error, when it cannot be run.
+std::vector<std::string> ReadSheetValuesWithLibreOffice(const std::string& path,
+                                                        std::string& error);
+
 // The workbook at path opened by LibreOffice, recalculated and saved as XLSX in folder:
 // the path of that file, or empty when it fails. LibreOffice keeps a workbook's cached
 // values unless told to recalculate on load: a profile of the call's own tells it to, always.

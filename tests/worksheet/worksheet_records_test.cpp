@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "support/refused_families.h"
 #include "support/wks_builder.h"
@@ -329,6 +330,39 @@ TEST(WorksheetRecords, SymphonySkipWordsFollowItsGraphRecords) {
     WorksheetRecords r = WalkWorksheetRecords(sheet.Bytes());
     EXPECT_EQ(r.SkipWords, c.Words);
   }
+}
+
+}  // namespace
+
+namespace {
+
+SheetCell CellAt(uint8_t sheet, uint16_t row, uint16_t column, double value) {
+  SheetCell cell;
+  cell.Sheet = sheet;
+  cell.Row = row;
+  cell.Column = column;
+  cell.Kind = SheetCellKind::Number;
+  cell.Value = value;
+  return cell;
+}
+
+// Sheet by sheet, row by row, each address's last record; a file in order stays in order.
+TEST(WorksheetRecords, CellsInRowOrderKeepTheLastRecordOfEachAddress) {
+  struct Case {
+    const char* name;
+    std::vector<SheetCell> cells;
+    std::vector<uint32_t> order;
+  };
+  const std::vector<Case> cases = {
+      {"shuffled",
+       {CellAt(0, 1, 0, 1), CellAt(0, 0, 5, 2), CellAt(0, 1, 0, 3), CellAt(0, 0, 2, 4),
+        CellAt(0, 2047, 255, 5)},
+       {3, 1, 2, 4}},
+      {"in order", {CellAt(0, 0, 0, 1), CellAt(0, 0, 1, 2), CellAt(0, 0, 1, 3)}, {0, 2}},
+      {"sheets", {CellAt(1, 0, 0, 1), CellAt(0, 65535, 0, 2), CellAt(1, 0, 0, 3)}, {1, 2}},
+      {"none", {}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CellsInRowOrder(c.cells), c.order) << c.name;
 }
 
 }  // namespace
