@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include <thread>
 
 #include "batch/batch_host.h"
+#include "batch/interruption.h"
+#include "batch/run_counts.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "tui/file_picker.h"
@@ -30,7 +33,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string WorksheetPattern = "*.W??";     // the mask of the interactive file picker
+// The mask of the interactive file picker, and the later 1-2-3 files, which are refused
+// with their own message rather than passed over without a word.
+const std::string WorksheetPattern = "*.W??";
+const std::string LaterWorkbookPattern = "*.123";
 constexpr uint32_t ListingHeapBytes = 64 * 1024;  // the listing PC loads no worksheet
 constexpr int ProgressBarWidth = 30;
 const char* const ClearLine = "\r\x1b[K";
@@ -38,6 +44,7 @@ const char* const ClearLine = "\r\x1b[K";
 // One worksheet of the run, and what its conversion gave.
 struct Job {
   std::string Problem;  // said instead of converting, when not empty
+  std::string Base;     // its output's path without number and suffix; empty: no output
   bool Done = false;
   WorksheetResult Result;  // Output empty when there is nothing to convert
 };
@@ -56,49 +63,34 @@ Job JobOf(const std::string& worksheet, const std::string& problem = "") {
   return job;
 }
 
-std::string Plural(int n, const std::string& word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
 bool IsTheFolderName(const std::string& name) {
   return !name.empty() && name.find_first_not_of('.') != std::string::npos;
 }
 
-// An output of its own beside or under base for each worksheet: a second worksheet of the
-// same name gets "-2", a third "-3" and so on, before the suffix.
-void AssignOutputs(std::vector<Job>& jobs, const std::string& outFolder,
-                   const std::string& suffix) {
-  std::set<std::string> taken;
+// The path each worksheet's output is named after, beside it or in the output folder.
+void AssignBases(std::vector<Job>& jobs, const std::string& outFolder) {
   for (Job& job : jobs) {
     if (!job.Problem.empty()) continue;
     const std::string& worksheet = job.Result.Worksheet;
     fs::path base = outFolder.empty() ? fs::path(worksheet).parent_path() : fs::path(outFolder);
-    std::string name = OutputFolderName(worksheet);
-    std::string chosen = (base / (name + suffix)).string();
-    for (int n = 2; !taken.insert(fs::absolute(chosen).lexically_normal().string()).second; ++n) {
-      chosen = (base / (name + "-" + std::to_string(n) + suffix)).string();
-    }
-    job.Result.Output = chosen;
+    job.Base = (base / OutputFolderName(worksheet)).string();
   }
 }
 
-std::vector<Job> JobsFor(const ArchiveOptions& options, const std::string& suffix) {
-  std::vector<Job> jobs;
-  for (const std::string& given : options.Worksheets) {
-    std::error_code ec;
-    if (!fs::is_directory(given, ec)) {
-      jobs.push_back(JobOf(given));
-      continue;
-    }
-    std::vector<std::string> found = WorksheetsInFolder(given);
-    if (found.empty()) {
-      jobs.push_back(JobOf(given, "cannot open the worksheet: it is a folder without " +
-                                      WorksheetPattern + " files"));
-    }
-    for (const std::string& worksheet : found) jobs.push_back(JobOf(worksheet));
+std::string Normal(const std::string& path) {
+  std::error_code ec;
+  return fs::absolute(path, ec).lexically_normal().string();
+}
+
+// An earlier job of the same output name that has not finished: the numbering of names
+// waits for it, as only a worksheet that writes something takes a name.
+bool WaitsForAnEarlierJob(const std::vector<Job>& jobs, std::size_t index) {
+  if (jobs[index].Base.empty()) return false;
+  const std::string base = Normal(jobs[index].Base);
+  for (std::size_t j = 0; j < index; ++j) {
+    if (!jobs[j].Done && !jobs[j].Base.empty() && Normal(jobs[j].Base) == base) return true;
   }
-  AssignOutputs(jobs, options.OutFolder, suffix);
-  return jobs;
+  return false;
 }
 
 // An output that is already there as a link to somewhere else, so that files written into
@@ -116,15 +108,55 @@ bool LeavesItsParent(const std::string& output) {
   return ec || real.parent_path() != parent;
 }
 
+// The job's output: its name, or with "-2", "-3" … before the suffix when an earlier
+// worksheet of the same name wrote under it (or found it a link that leads elsewhere).
+void AssignOutput(std::vector<Job>& jobs, std::size_t index, const std::string& suffix) {
+  Job& job = jobs[index];
+  if (job.Base.empty()) return;
+  std::set<std::string> taken;
+  for (std::size_t j = 0; j < index; ++j) {
+    const WorksheetResult& earlier = jobs[j].Result;
+    if (earlier.Output.empty()) continue;
+    if (earlier.Wrote || LeavesItsParent(earlier.Output)) taken.insert(Normal(earlier.Output));
+  }
+  std::string chosen = job.Base + suffix;
+  for (int n = 2; taken.count(Normal(chosen)) != 0; ++n) {
+    chosen = job.Base + "-" + std::to_string(n) + suffix;
+  }
+  job.Result.Output = chosen;
+}
+
+std::vector<Job> JobsFor(const ArchiveOptions& options) {
+  std::vector<Job> jobs;
+  for (const std::string& given : options.Worksheets) {
+    std::error_code ec;
+    if (!fs::is_directory(given, ec)) {
+      jobs.push_back(JobOf(given));
+      continue;
+    }
+    std::vector<std::string> found = WorksheetsInFolder(given);
+    if (found.empty()) {
+      jobs.push_back(JobOf(given, "cannot open the worksheet: it is a folder without " +
+                                      WorksheetPattern + " or " + LaterWorkbookPattern + " files"));
+    }
+    for (const std::string& worksheet : found) jobs.push_back(JobOf(worksheet));
+  }
+  AssignBases(jobs, options.OutFolder);
+  return jobs;
+}
+
 int ConvertJob(Job& job, const BatchCommand& command, std::ostream& out, std::ostream& err) {
-  const WorksheetResult& result = job.Result;
+  WorksheetResult& result = job.Result;
   if (!job.Problem.empty()) {
     err << command.Name << ": " << result.Worksheet << ": " << job.Problem << '\n';
+    result.Unread = job.Problem;
+    result.Problems.push_back(job.Problem);
     return command.ExitWorksheetFailed;
   }
   if (LeavesItsParent(result.Output)) {
-    err << command.Name << ": " << result.Worksheet << ": " << result.Output
-        << " leads outside its folder; nothing written\n";
+    std::string problem = result.Output + " leads outside its folder; nothing written";
+    err << command.Name << ": " << result.Worksheet << ": " << problem << '\n';
+    result.Problems.push_back(problem);
     return command.ExitWorksheetFailed;
   }
   // Copies: the step fills the result these come from.
@@ -155,14 +187,16 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 
 // The child's side: convert, send the result, and leave without running the parent's exit
 // handlers (its streams and test harness belong to the parent).
-[[noreturn]] void RunChild(Job& job, const BatchCommand& command, int fd) {
+[[noreturn]] void RunChild(Job& job, const BatchCommand& command, int fd,
+                           const SignalWatch& watch) {
+  watch.LeaveToWorker();
   ConvertHere(job, command);
   std::string bytes = EncodeResult(job.Result);
   ::_exit(WriteAll(fd, bytes.data(), bytes.size()) ? 0 : 1);
 }
 
 bool StartChild(std::vector<Job>& jobs, std::size_t index, const BatchCommand& command,
-                std::vector<Child>& running) {
+                std::vector<Child>& running, const SignalWatch& watch) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
   pid_t pid = ::fork();
@@ -174,7 +208,7 @@ bool StartChild(std::vector<Job>& jobs, std::size_t index, const BatchCommand& c
   if (pid == 0) {
     ::close(fds[0]);
     for (const Child& other : running) ::close(other.Fd);
-    RunChild(jobs[index], command, fds[1]);
+    RunChild(jobs[index], command, fds[1], watch);
   }
   ::close(fds[1]);
   running.push_back(Child{pid, fds[0], index, {}});
@@ -193,18 +227,22 @@ void FinishChild(const Child& child, Job& job, const BatchCommand& command) {
   }
   job.Done = true;
   if (!DecodeResult(child.Bytes, job.Result)) {
+    std::string problem = "the conversion stopped unexpectedly (" + EndedText(status) + ")";
     job.Result.ExitCode = command.ExitWorksheetFailed;
-    job.Result.Err = command.Name + ": " + job.Result.Worksheet +
-                     ": the conversion stopped unexpectedly (" + EndedText(status) + ")\n";
+    job.Result.Problems.push_back(problem);
+    job.Result.Err = command.Name + ": " + job.Result.Worksheet + ": " + problem + "\n";
   }
 }
 
-// Reads what the running children sent; the finished ones leave running.
-void ReadChildren(std::vector<Child>& running, std::vector<Job>& jobs,
-                  const BatchCommand& command) {
+// Reads what the running children sent; the finished ones leave running. A signal to the
+// run wakes it up.
+void ReadChildren(std::vector<Child>& running, std::vector<Job>& jobs, const BatchCommand& command,
+                  const SignalWatch& watch) {
   std::vector<pollfd> polls;
   for (const Child& child : running) polls.push_back(pollfd{child.Fd, POLLIN, 0});
+  if (watch.WakeFd() >= 0) polls.push_back(pollfd{watch.WakeFd(), POLLIN, 0});
   if (::poll(polls.data(), polls.size(), -1) < 0) return;  // EINTR: the caller polls again
+  polls.resize(running.size());
   char buffer[64 * 1024];
   for (std::size_t i = polls.size(); i-- > 0;) {
     if (polls[i].revents == 0) continue;
@@ -239,27 +277,26 @@ void PrintFinished(std::vector<Job>& jobs, std::size_t& printed, const ArchiveOp
   if (options.ProgressBar && printed != before) DrawProgressBar(err, printed, jobs.size());
 }
 
-std::string FormulasText(int formulas) {
-  if (formulas == 1) return "1 formula kept as a value";
-  return Plural(formulas, "formula") + " kept as values";
+// The results of the first count jobs.
+std::vector<WorksheetResult> ResultsOf(std::vector<Job>& jobs, std::size_t count) {
+  std::vector<WorksheetResult> results;
+  for (std::size_t i = 0; i < count && i < jobs.size(); ++i) {
+    results.push_back(std::move(jobs[i].Result));
+  }
+  return results;
 }
 
-void PrintSummary(const std::vector<Job>& jobs, std::ostream& err) {
-  GraphTally total;
-  int formulas = 0;
-  for (const Job& job : jobs) {
-    GraphTally tally = TallyOf(job.Result);
-    total.Written += tally.Written;
-    total.Refused += tally.Refused;
-    total.Failed += tally.Failed;
-    formulas += job.Result.FormulasKeptAsValues;
+// Ends the running children at once (they take their unfinished files with them) and waits
+// for them, so none goes on writing after the run has ended.
+void StopChildren(std::vector<Child>& running) {
+  for (const Child& child : running) ::kill(child.Pid, SIGTERM);
+  for (const Child& child : running) {
+    int status = 0;
+    while (::waitpid(child.Pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::close(child.Fd);
   }
-  int graphs = total.Written + total.Refused + total.Failed;
-  err << Plural(static_cast<int>(jobs.size()), "worksheet") << ", " << Plural(graphs, "graph")
-      << ": " << total.Written << " written, " << total.Refused << " refused, " << total.Failed
-      << " failed";
-  if (formulas > 0) err << ", " << FormulasText(formulas);
-  err << '\n';
+  running.clear();
 }
 
 }  // namespace
@@ -283,7 +320,37 @@ std::string MakeOutputFolder(const std::string& folder) {
     return "cannot use " + folder + " as the output folder" +
            (ec ? ": " + ec.message() : ": not a folder");
   }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return "cannot use " + folder + " as the output folder: " + std::strerror(errno);
+  }
   return "";
+}
+
+std::string OutputFolderProblem(const std::string& folder) {
+  // The folder itself, or the nearest folder above it that is there, which it would be made in.
+  std::error_code ec;
+  fs::path there = fs::absolute(folder, ec).lexically_normal();
+  while (!fs::exists(there, ec) && there.has_relative_path()) there = there.parent_path();
+  int why = 0;
+  if (!fs::is_directory(there, ec)) {
+    why = ENOTDIR;
+  } else if (::access(there.c_str(), W_OK | X_OK) != 0) {
+    why = errno;
+  }
+  if (why == 0) return "";
+  return "cannot use " + folder + " as the output folder: " + std::strerror(why);
+}
+
+bool DiskOrderLess(const std::string& a, const std::string& b) {
+  auto folded = [](unsigned char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
+  };
+  auto less = [&](char x, char y) {
+    return folded(static_cast<unsigned char>(x)) < folded(static_cast<unsigned char>(y));
+  };
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less)) return false;
+  return a < b;  // names that differ only in case, in one order every time
 }
 
 std::vector<std::string> WorksheetsInFolder(const std::string& folder) {
@@ -293,19 +360,20 @@ std::vector<std::string> WorksheetsInFolder(const std::string& folder) {
   config.CurrentDirectory = folder;
   config.Host = &host;
   pc::Reset(config);
+  // The Linux name behind each DOS name.
   std::vector<std::string> names;
-  bool found = pc::DosFindFirst(WorksheetPattern, PickerSearchAttributes);
-  for (; found; found = pc::DosFindNext()) {
-    const pc::DiskTransferArea& entry = pc::DosGetDta();
-    if ((entry.Attribute & pc::DosAttrDirectory) == 0) names.push_back(entry.Name);
+  for (const std::string& pattern : {WorksheetPattern, LaterWorkbookPattern}) {
+    bool found = pc::DosFindFirst(pattern, PickerSearchAttributes);
+    for (; found; found = pc::DosFindNext()) {
+      const pc::DiskTransferArea& entry = pc::DosGetDta();
+      if ((entry.Attribute & pc::DosAttrDirectory) != 0) continue;
+      names.push_back(fs::path(pc::DosPathToHost(entry.Name)).filename().string());
+    }
+    pc::TakeIOResult();
   }
-  pc::TakeIOResult();
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), DiskOrderLess);
   std::vector<std::string> paths;
-  // The Linux name behind each DOS name, in the folder as it was given.
-  for (const std::string& name : names) {
-    paths.push_back((fs::path(folder) / fs::path(pc::DosPathToHost(name)).filename()).string());
-  }
+  for (const std::string& name : names) paths.push_back((fs::path(folder) / name).string());
   return paths;
 }
 
@@ -321,32 +389,48 @@ std::string OutputFolderName(const std::string& worksheet) {
 
 int RunArchive(const ArchiveOptions& options, const BatchCommand& command, std::ostream& out,
                std::ostream& err, std::vector<WorksheetResult>* results) {
-  std::vector<Job> jobs = JobsFor(options, command.OutputSuffix);
+  if (!options.OutFolder.empty()) {
+    // Said once for the run, not once for each worksheet; the folder itself is made by the
+    // first worksheet that writes into it.
+    std::string problem = OutputFolderProblem(options.OutFolder);
+    if (!problem.empty()) {
+      err << command.Name << ": " << problem << "; nothing written\n";
+      return command.ExitOutputFailed;
+    }
+  }
+  std::vector<Job> jobs = JobsFor(options);
   std::size_t jobCount = std::clamp<std::size_t>(options.Jobs, 1, jobs.size());
   std::vector<Child> running;
   std::size_t next = 0;
   std::size_t printed = 0;
+  SignalWatch watch;
   if (options.ProgressBar) DrawProgressBar(err, 0, jobs.size());
-  while (printed < jobs.size()) {
+  while (printed < jobs.size() && watch.Noted() == 0) {
     while (next < jobs.size() && running.size() < jobCount) {
-      if (!StartChild(jobs, next, command, running)) {
+      if (WaitsForAnEarlierJob(jobs, next)) break;
+      AssignOutput(jobs, next, command.OutputSuffix);
+      if (!StartChild(jobs, next, command, running, watch)) {
         if (!running.empty()) break;  // no process to spare now: wait for one to end
         // Not even one process: convert here, as a one-worksheet run would.
         ConvertHere(jobs[next], command);
       }
       ++next;
     }
-    if (!running.empty()) ReadChildren(running, jobs, command);
+    if (!running.empty()) ReadChildren(running, jobs, command, watch);
     PrintFinished(jobs, printed, options, out, err);
   }
   if (options.ProgressBar) err << ClearLine;
-  PrintSummary(jobs, err);
   int worst = command.ExitAllWritten;
-  for (const Job& job : jobs) worst = std::max(worst, job.Result.ExitCode);
-  if (results != nullptr) {
-    results->clear();
-    for (Job& job : jobs) results->push_back(std::move(job.Result));
+  for (std::size_t i = 0; i < printed; ++i) worst = std::max(worst, jobs[i].Result.ExitCode);
+  if (watch.Noted() != 0) {
+    StopChildren(running);
+    err << command.Name << ": interrupted after " << printed << " of "
+        << Plural(static_cast<int>(jobs.size()), "worksheet") << '\n';
+    worst = ExitCodeOfSignal(watch.Noted());
   }
+  std::vector<WorksheetResult> done = ResultsOf(jobs, printed);
+  if (watch.Noted() == 0) err << SummaryLine(CountRun(done)) << '\n';
+  if (results != nullptr) *results = std::move(done);
   return worst;
 }
 

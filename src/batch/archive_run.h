@@ -22,6 +22,7 @@ struct BatchCommand {
   std::string Name;             // in its messages: "wks2pic: SALES.WKS: ..."
   int ExitAllWritten = 0;       // every worksheet converted whole
   int ExitWorksheetFailed = 2;  // a worksheet could not be read, or its conversion stopped
+  int ExitOutputFailed = 2;     // the output folder cannot be used
   // What follows a worksheet's output name: "" for a folder of its own (wks2pic),
   // ".xlsx" for a workbook.
   std::string OutputSuffix;
@@ -41,13 +42,21 @@ struct ArchiveOptions {
 ArchiveOptions ArchiveOptionsOf(const std::vector<std::string>& worksheets,
                                 const std::string& outFolder, int jobs, const std::ostream& err);
 
-// Makes the output folder when it is missing; "" when it is a folder then, else a message
-// saying why it cannot be used.
+// Makes the output folder when it is missing; "" when it is a folder one can write into
+// then, else a message saying why it cannot be used.
 std::string MakeOutputFolder(const std::string& folder);
 
-// The worksheets a folder stands for: its files whose names match *.W??, as DOS lists them
-// to the file picker (8.3 names, case ignored), in name order; Linux paths.
+// "" when the output folder is one to write into, or could be made where it is missing
+// (nothing is made), else a message saying why it cannot be used.
+std::string OutputFolderProblem(const std::string& folder);
+
+// The worksheets a folder stands for: its files whose names match *.W?? or *.123 as DOS
+// lists them (8.3 names, case ignored), in the order of their Linux names; Linux paths.
 std::vector<std::string> WorksheetsInFolder(const std::string& folder);
+
+// The order of names as the disk holds them: their UTF-8 bytes, ASCII letters without
+// regard to case.
+bool DiskOrderLess(const std::string& a, const std::string& b);
 
 // The name a worksheet's output takes, before the command's suffix: its file name without
 // the extension, with the characters no file name may hold replaced by "_", never "", "."
@@ -56,9 +65,10 @@ std::string OutputFolderName(const std::string& worksheet);
 
 // Converts every worksheet, jobs at a time, each in its own process on its own emulated PC.
 // Each worksheet's output is <name><suffix> in the output folder; a second worksheet of the
-// same name gets <name>-2<suffix>. What each prints comes out whole and in the order given;
-// then one summary line on err. Returns the worst exit code of the worksheets; results,
-// when given, receives what became of each worksheet, in the order given.
+// same name that writes something gets <name>-2<suffix>, in the order of the run. What each
+// prints comes out whole and in the order given; then one summary line on err. An output
+// folder that cannot be used is said once, and nothing is converted. Returns the worst exit code of
+// the worksheets; results, when given, receives what became of each worksheet, in the order given.
 int RunArchive(const ArchiveOptions& options, const BatchCommand& command, std::ostream& out,
                std::ostream& err, std::vector<WorksheetResult>* results = nullptr);
 

@@ -3,6 +3,7 @@
 
 #include "batch/batch_run.h"
 #include "util/cp437.h"
+#include "util/text_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/graph_def.h"
 
@@ -15,25 +16,10 @@ constexpr int NameColumnWidth = 13;  // names hold at most 12 characters
 constexpr int TypeColumnWidth = 7;
 constexpr int RangesColumnWidth = 15;
 constexpr int PicFileColumnWidth = 14;  // 8.3 names, or a name with a dot of at most 12
-const std::string RangeLetters = "XABCDEF";
 
 // Pads text of code page 437 to width columns, counting one column a character.
 std::string PadColumn(const std::string& text, int width) {
-  std::string padded = Cp437ToUtf8(text);
-  for (int n = static_cast<int>(text.size()); n < width; ++n) padded += ' ';
-  return padded;
-}
-
-std::string PadRight(const std::string& text, int width) {
-  std::string padded = text;
-  while (static_cast<int>(padded.size()) < width) padded += ' ';
-  return padded;
-}
-
-std::string PadLeft(const std::string& text, int width) {
-  std::string padded = text;
-  while (static_cast<int>(padded.size()) < width) padded.insert(padded.begin(), ' ');
-  return padded;
+  return Cp437ToUtf8(PadText(text, width));
 }
 
 }  // namespace
@@ -66,14 +52,14 @@ std::string RangeIndicators(const GraphEntry& entry) {
 }
 
 void WriteGraphTable(std::ostream& out, const std::vector<GraphEntry>& entries) {
-  out << "Entry  " << PadRight("Name", NameColumnWidth) << PadRight("Type", TypeColumnWidth)
-      << PadRight("Ranges", RangesColumnWidth) << PadRight("PIC file", PicFileColumnWidth)
+  out << "Entry  " << PadText("Name", NameColumnWidth) << PadText("Type", TypeColumnWidth)
+      << PadText("Ranges", RangesColumnWidth) << PadText("PIC file", PicFileColumnWidth)
       << "Stored name\n";
   for (const GraphEntry& entry : entries) {
-    out << PadLeft(std::to_string(entry.Index), EntryColumnWidth) << "  "
+    out << PadText(std::to_string(entry.Index), -EntryColumnWidth) << "  "
         << PadColumn(entry.Name, NameColumnWidth)
-        << PadRight(GraphTypeNameAsDrawn(entry.Type), TypeColumnWidth)
-        << PadRight(RangeIndicators(entry), RangesColumnWidth);
+        << PadText(GraphTypeNameAsDrawn(entry.Type), TypeColumnWidth)
+        << PadText(RangeIndicators(entry), RangesColumnWidth);
     if (entry.Index == 0) {
       out << Cp437ToUtf8(entry.PicFile) << '\n';
     } else {

@@ -10,6 +10,8 @@
 namespace batch {
 
 constexpr int ListedRanges = 7;  // X and series A to F
+// The letter of each of those ranges, as the lists name them.
+inline constexpr char RangeLetters[ListedRanges + 1] = "XABCDEF";
 
 struct GraphEntry {
   int Index = 0;                             // 0 the current graph, 1..50 the named graphs

@@ -12,28 +12,43 @@ namespace batch {
 
 class Reporter {
  public:
-  Reporter(std::ostream& out, std::ostream& err, std::string command, std::string worksheet)
-      : out_(out), err_(err), command_(std::move(command)), worksheet_(std::move(worksheet)) {}
+  Reporter(std::ostream& out, std::ostream& err, std::string command, WorksheetResult& result)
+      : out_(out), err_(err), command_(std::move(command)), result_(result) {}
 
+  // A problem of the worksheet, also kept in its result for the run's page.
   void Problem(const std::string& text) {
-    err_ << command_ << ": " << worksheet_ << ": " << text << '\n';
+    Say(text);
+    result_.Problems.push_back(text);
+  }
+  // Why the worksheet could not be read: nothing of it goes on.
+  void Unreadable(const std::string& text) {
+    Problem(text);
+    result_.Unread = text;
   }
   // A problem of one graph (text in UTF-8), also kept as its reason.
   void GraphProblem(GraphResult& graph, const std::string& text) {
-    Problem("graph " + graph.Name + ": " + text);
+    Say("graph " + graph.Name + ": " + text);
     graph.Reason += (graph.Reason.empty() ? "" : "; ") + text;
   }
   // A file written for a graph, as the command prints it.
   void Written(GraphResult& graph, const std::string& shown) {
-    out_ << shown << '\n';
+    WrittenFile(shown);
     graph.Files.push_back(shown);
+  }
+  // A file written for the worksheet, as the command prints it.
+  void WrittenFile(const std::string& shown) {
+    out_ << shown << '\n';
+    result_.Wrote = true;
   }
 
  private:
+  void Say(const std::string& text) {
+    err_ << command_ << ": " << result_.Worksheet << ": " << text << '\n';
+  }
   std::ostream& out_;
   std::ostream& err_;
   std::string command_;
-  std::string worksheet_;
+  WorksheetResult& result_;
 };
 
 }  // namespace batch

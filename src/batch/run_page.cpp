@@ -23,7 +23,10 @@ const char* const PageStyle =
     "figure { margin: 0; padding: 0.5em; border: 1px solid #ccc; break-inside: avoid; }\n"
     "figure img { display: block; width: 100%; height: auto; }\n"
     "figcaption { margin-top: 0.4em; overflow-wrap: anywhere; }\n"
-    ".error, .reason { color: #a00; }\n"
+    ".reason { color: #a00; }\n"
+    ".note { color: #555; }\n"
+    "table { border-collapse: collapse; }\n"
+    "th, td { text-align: left; padding: 0.1em 1em 0.1em 0; overflow-wrap: anywhere; }\n"
     "@media print { figure { page-break-inside: avoid; } }\n";
 
 bool IsKeptInLink(unsigned char ch) {
@@ -47,17 +50,8 @@ std::string Link(const std::string& path) {
   return out;
 }
 
-std::string Plural(int count, const std::string& noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
-// "2 worksheets, 8 graphs: 7 written, 1 refused, 0 failed": the summary line of the run.
-std::string CountsLine(const RunRecord& run) {
-  return Plural(run.Worksheets, "worksheet") + ", " +
-         Plural(run.Written + run.Refused + run.Failed, "graph") + ": " +
-         std::to_string(run.Written) + " written, " + std::to_string(run.Refused) + " refused, " +
-         std::to_string(run.Failed) + " failed";
-}
+// The anchor of the i-th worksheet's section.
+std::string SectionId(std::size_t i) { return "sheet-" + std::to_string(i + 1); }
 
 // The time in UTC, for the datetime attribute and as shown.
 std::string TimeText(std::time_t when, const char* format) {
@@ -109,15 +103,24 @@ std::string Unpictured(const PageGraph& graph) {
   return item + "</li>\n";
 }
 
-std::string Section(const PageWorksheet& sheet) {
-  std::string html = "<section>\n<h2>" + MarkupEscaped(sheet.Path) + "</h2>\n";
-  if (!sheet.Error.empty()) {
-    return html + "<p class=\"error\">" + MarkupEscaped(sheet.Error) + "</p>\n</section>\n";
+// Where the worksheet's files are: its folder and its workbook, those that were written.
+std::string FilesLine(const PageWorksheet& sheet) {
+  std::string line;
+  if (!sheet.Folder.empty()) {
+    line = "Files in " + Anchor(sheet.Folder == "." ? "./" : sheet.Folder + "/", sheet.Folder);
   }
-  html += "<p>Files in " + Anchor(sheet.Folder.empty() ? "." : sheet.Folder + "/",
-                                  sheet.Folder.empty() ? "." : sheet.Folder);
-  if (!sheet.Workbook.empty()) html += "; workbook " + Anchor(sheet.Workbook, sheet.Workbook);
-  html += "</p>\n";
+  if (!sheet.Workbook.empty()) {
+    line += (line.empty() ? "Workbook " : "; workbook ") + Anchor(sheet.Workbook, sheet.Workbook);
+  }
+  return line.empty() ? "" : "<p>" + line + "</p>\n";
+}
+
+std::string Section(const PageWorksheet& sheet, std::size_t index) {
+  std::string html = "<section id=\"" + SectionId(index) + "\">\n<h2>" + MarkupEscaped(sheet.Path) +
+                     "</h2>\n" + FilesLine(sheet);
+  for (const std::string& note : sheet.Notes) {
+    html += "<p class=\"note\">" + MarkupEscaped(note) + "</p>\n";
+  }
   std::string figures;
   std::string others;
   for (const PageGraph& graph : sheet.Graphs) {
@@ -132,6 +135,29 @@ std::string Section(const PageWorksheet& sheet) {
   return html + "</section>\n";
 }
 
+std::string Contents(const RunRecord& run) {
+  if (run.Sheets.empty()) return "";
+  std::string html =
+      "<table class=\"contents\">\n<tr><th>Worksheet</th><th>Graphs written</th></tr>\n";
+  for (std::size_t i = 0; i < run.Sheets.size(); ++i) {
+    html += "<tr><td><a href=\"#" + SectionId(i) + "\">" + MarkupEscaped(run.Sheets[i].Path) +
+            "</a></td><td>" + std::to_string(run.Sheets[i].GraphsWritten) + "</td></tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+std::string WithoutFiles(const RunRecord& run) {
+  if (run.WithoutFiles.empty()) return "";
+  std::string html =
+      "<section id=\"without-files\">\n<h2>Worksheets that gave no file</h2>\n"
+      "<table>\n<tr><th>Worksheet</th><th>Why</th></tr>\n";
+  for (const PageWithoutFiles& sheet : run.WithoutFiles) {
+    html += "<tr><td>" + MarkupEscaped(sheet.Path) + "</td><td class=\"reason\">" +
+            MarkupEscaped(sheet.Why) + "</td></tr>\n";
+  }
+  return html + "</table>\n</section>\n";
+}
+
 }  // namespace
 
 std::string RunPageHtml(const RunRecord& run) {
@@ -139,18 +165,25 @@ std::string RunPageHtml(const RunRecord& run) {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>wks2pic: " +
-      MarkupEscaped(CountsLine(run)) + "</title>\n<style>\n" + PageStyle +
-      "</style>\n</head>\n<body>\n<h1>wks2pic run</h1>\n<p>" + MarkupEscaped(CountsLine(run)) +
-      "; ran <time datetime=\"" + TimeText(run.When, "%Y-%m-%dT%H:%M:%SZ") + "\">" +
+      MarkupEscaped(SummaryLine(run.Counts)) + "</title>\n<style>\n" + PageStyle +
+      "</style>\n</head>\n<body>\n<h1>wks2pic run</h1>\n<p>" +
+      MarkupEscaped(SummaryLine(run.Counts)) + "; ran <time datetime=\"" +
+      TimeText(run.When, "%Y-%m-%dT%H:%M:%SZ") + "\">" +
       TimeText(run.When, "%Y-%m-%d %H:%M:%S UTC") + "</time></p>\n";
-  for (const PageWorksheet& sheet : run.Sheets) html += Section(sheet);
-  return html + "</body>\n</html>\n";
+  html += Contents(run);
+  for (std::size_t i = 0; i < run.Sheets.size(); ++i) html += Section(run.Sheets[i], i);
+  return html + WithoutFiles(run) + "</body>\n</html>\n";
 }
 
 bool WriteRunPage(const RunRecord& run, const std::string& path, std::string& error) {
   ScratchFile temporary(path);
-  if (temporary.Name().empty() || !WriteTextFile(temporary.Name(), RunPageHtml(run))) {
-    error = "cannot write the page " + path;
+  if (temporary.Name().empty()) {
+    error = "cannot write the page " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string why;
+  if (!WriteTextFile(temporary.Name(), RunPageHtml(run), why)) {
+    error = "cannot write the page " + path + ": " + why;
     return false;
   }
   if (!temporary.PutInPlace()) {

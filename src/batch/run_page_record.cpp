@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <sstream>
 
+#include "batch/graph_listing.h"
 #include "batch/wks2xlsx.h"
 #include "worksheet/graph_def.h"
 
@@ -15,8 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string RangeLetters = "XABCDEF";
-const std::string GraphMessagePrefix = "graph ";
+const std::string NoGraphWithARange = "no graph with a range";
 
 // path (as the command printed it, relative to the current folder or absolute) relative to
 // the page's folder, "/" between folders.
@@ -37,7 +36,7 @@ std::string LowerExtension(const std::string& path) {
 // "X", "A" …: the ranges the graph defines, as --list marks them.
 std::vector<std::string> DefinedRanges(const GraphResult& graph) {
   std::vector<std::string> ranges;
-  for (std::size_t k = 0; k < graph.Ranges.size() && k < RangeLetters.size(); ++k) {
+  for (std::size_t k = 0; k < graph.Ranges.size(); ++k) {
     if (graph.Ranges[k]) ranges.push_back(std::string(1, RangeLetters[k]));
   }
   return ranges;
@@ -64,50 +63,69 @@ PageGraph PageGraphOf(const GraphResult& graph, const fs::path& pageFolder) {
   return page;
 }
 
-// The worksheet's own messages (not its graphs'), without the command and worksheet before
-// them, joined by "; ".
-std::string WorksheetMessages(const WorksheetResult& result, const std::string& command) {
-  const std::string prefix = command + ": " + result.Worksheet + ": ";
-  std::istringstream lines(result.Err);
-  std::string line;
-  std::string messages;
-  while (std::getline(lines, line)) {
-    if (line.rfind(prefix, 0) == 0) line = line.substr(prefix.size());
-    if (line.empty() || line.rfind(GraphMessagePrefix, 0) == 0) continue;
-    messages += (messages.empty() ? "" : "; ") + line;
+// A worksheet with a graph written, refused or failed has a section of its own; one whose
+// graphs were all skipped gave nothing to show.
+bool HasASection(const WorksheetResult& result) {
+  if (result.Wrote) return true;
+  for (const GraphResult& graph : result.Graphs) {
+    if (graph.Outcome != GraphOutcome::Skipped) return true;
   }
-  return messages;
+  return false;
+}
+
+int GraphsWritten(const WorksheetResult& result) {
+  int written = 0;
+  for (const GraphResult& graph : result.Graphs) {
+    if (graph.Outcome == GraphOutcome::Written) ++written;
+  }
+  return written;
+}
+
+// Why a worksheet gave no file: why it could not be read, or that no graph has a range, then
+// what else was said of it; a conversion that stopped before the graphs says only that.
+std::string WhyNoFile(const WorksheetResult& result) {
+  if (!result.Unread.empty()) return "could not be read: " + result.Unread;
+  bool stopped = result.Graphs.empty() && !result.Problems.empty();
+  std::string why = stopped ? "" : NoGraphWithARange;
+  for (const std::string& problem : result.Problems) why += (why.empty() ? "" : "; ") + problem;
+  return why;
+}
+
+PageWorksheet SectionOf(const WorksheetResult& result, const fs::path& page) {
+  std::error_code ec;
+  PageWorksheet sheet;
+  sheet.Path = result.Worksheet;
+  sheet.Notes = result.Problems;
+  sheet.GraphsWritten = GraphsWritten(result);
+  // A worksheet's folder is only there when something was written into it.
+  if (result.Wrote && !result.Output.empty() && fs::is_directory(result.Output, ec)) {
+    sheet.Folder = FromPage(result.Output, page);
+  }
+  if (!result.Output.empty()) {
+    // wks2xlsx names a worksheet's workbook as wks2pic names its folder, plus ".xlsx",
+    // so a workbook it wrote into the same output folder belongs to this worksheet.
+    const std::string workbook = result.Output + WorkbookSuffix;
+    if (fs::is_regular_file(workbook, ec)) sheet.Workbook = FromPage(workbook, page);
+  }
+  for (const GraphResult& graph : result.Graphs) sheet.Graphs.push_back(PageGraphOf(graph, page));
+  return sheet;
 }
 
 }  // namespace
 
-RunRecord RunRecordOf(const std::vector<WorksheetResult>& results, const std::string& command,
-                      const std::string& pageFolder, std::time_t when) {
+RunRecord RunRecordOf(const std::vector<WorksheetResult>& results, const std::string& pageFolder,
+                      std::time_t when) {
   std::error_code ec;
   const fs::path page = fs::absolute(pageFolder, ec).lexically_normal();
   RunRecord run;
   run.When = when;
-  run.Worksheets = static_cast<int>(results.size());
+  run.Counts = CountRun(results);
   for (const WorksheetResult& result : results) {
-    GraphTally tally = TallyOf(result);
-    run.Written += tally.Written;
-    run.Refused += tally.Refused;
-    run.Failed += tally.Failed;
-    PageWorksheet sheet;
-    sheet.Path = result.Worksheet;
-    if (!result.Output.empty()) {
-      sheet.Folder = FromPage(result.Output, page);
-      // wks2xlsx names a worksheet's workbook as wks2pic names its folder, plus ".xlsx",
-      // so a workbook it wrote into the same output folder belongs to this worksheet.
-      const std::string workbook = result.Output + WorkbookSuffix;
-      if (fs::is_regular_file(workbook, ec)) sheet.Workbook = FromPage(workbook, page);
+    if (HasASection(result)) {
+      run.Sheets.push_back(SectionOf(result, page));
+    } else {
+      run.WithoutFiles.push_back({result.Worksheet, WhyNoFile(result)});
     }
-    for (const GraphResult& graph : result.Graphs) sheet.Graphs.push_back(PageGraphOf(graph, page));
-    if (sheet.Graphs.empty() && result.ExitCode != 0) {
-      sheet.Error = WorksheetMessages(result, command);
-      if (sheet.Error.empty()) sheet.Error = "not converted";
-    }
-    run.Sheets.push_back(sheet);
   }
   return run;
 }

@@ -10,10 +10,10 @@
 
 namespace batch {
 
-// The record of a run of command whose page goes into pageFolder: its counts, and each
-// worksheet's files linked relative to that folder (a written graph's SVG picture as its
-// picture, the other files as links), in the order of results.
-RunRecord RunRecordOf(const std::vector<WorksheetResult>& results, const std::string& command,
-                      const std::string& pageFolder, std::time_t when);
+// The record of a run whose page goes into pageFolder: its counts, and each worksheet's files
+// linked relative to that folder (a written graph's SVG picture as its picture, the other
+// files as links), in the order of results; the worksheets that gave no file apart.
+RunRecord RunRecordOf(const std::vector<WorksheetResult>& results, const std::string& pageFolder,
+                      std::time_t when);
 
 }  // namespace batch

@@ -65,6 +65,7 @@ struct Options {
   bool Svg = false;
   bool Dxf = false;
   bool Html = false;              // --html: the run's page, and an SVG of every graph for it
+  bool OwnFolder = false;         // OutFolder is this worksheet's own, in a run of many
   std::optional<PngAdapter> Png;  // --png: the adapter the pictures are drawn on
 };
 
@@ -90,12 +91,14 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       "Writes the graphs of a WKS worksheet as PIC files: MAIN.PIC for the current "
       "graph and one file for each named graph.",
       Wks2PicCommandName};
-  app.add_option("worksheet", options.Worksheets,
-                 "the WKS file; more than one, or a folder (its W?? files): each worksheet's "
-                 "files go into a folder named after it")
+  app.add_option(
+         "worksheet", options.Worksheets,
+         "the WKS file; more than one, or a folder (its W?? and 123 files): each worksheet's "
+         "files go into a folder named after it")
       ->required();
   app.add_option("--out", options.OutFolder,
-                 "folder for the PIC files (made when missing); default: the worksheet's folder");
+                 "folder for the PIC files (made when missing); default: the worksheet's folder")
+      ->type_name("FOLDER");
   AddJobsOption(app, options.Jobs);
   auto* graph = app.add_option("--graph", options.Graphs,
                                "write only this graph (repeatable; MAIN is the current graph)");
@@ -124,7 +127,8 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       app.add_flag("--cells", options.Cells, "print the loaded cells as CSV, write nothing");
   list->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png)->excludes(html);
   cells->excludes(graph)->excludes(svg)->excludes(dxf)->excludes(png)->excludes(html);
-  return ParseCommandLine(app, args, Wks2PicVersion, out, err);
+  CommandVoice voice{Wks2PicVersion, std::string(WorksheetExitCodes) + InterruptExitCodes};
+  return ParseCommandLine(app, args, voice, out, err);
 }
 
 // The folder the PIC files go into (made when missing), or a message saying why it cannot be.
@@ -207,7 +211,8 @@ struct PicReadBack {
 bool ReportPicture(const PicConversion& done, const OutputFile& file, const std::string& kind,
                    GraphResult& graph, Reporter& report) {
   if (!done.Written) {
-    report.GraphProblem(graph, "the " + kind + " " + file.Shown + " could not be written");
+    report.GraphProblem(graph,
+                        "the " + kind + " " + file.Shown + " could not be written: " + done.Error);
     return false;
   }
   report.Written(graph, file.Shown);
@@ -277,6 +282,7 @@ GraphOutcome WriteEntry(BatchHost& host, int entry, const Options& options,
     report.GraphProblem(graph, "its file " + shown + " would replace the worksheet; not written");
     return GraphOutcome::Failed;
   }
+  pc::TakeHostErrorText();  // what is said of this graph is its own
   StepOutcome outcome = WriteGraphFile(host, entry);
   if (!outcome.ErrorMessages.empty()) {
     // A refused graph writes no file: an earlier one of its name stays.
@@ -291,7 +297,9 @@ GraphOutcome WriteEntry(BatchHost& host, int entry, const Options& options,
     return GraphOutcome::Failed;
   }
   if (outcome.IOFailed) {
-    report.GraphProblem(graph, "the PIC file " + shown + " could not be written");
+    std::string why = pc::TakeHostErrorText();
+    report.GraphProblem(
+        graph, "the PIC file " + shown + " could not be written" + (why.empty() ? "" : ": " + why));
     return GraphOutcome::Failed;
   }
   report.Written(graph, shown);
@@ -372,17 +380,17 @@ std::string DisplayFolder(const Options& options) {
 int ConvertLaterReleaseWorkbook(const Options& options, const FamilyTest& family, Reporter& report,
                                 std::ostream& out) {
   if (!options.Cells) {
-    report.Problem(RefusalMessage(family) + ": its graphs are not read");
+    report.Unreadable(RefusalMessage(family) + ": its graphs are not read");
     return ExitWorksheetFailed;
   }
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(options.Worksheet, bytes)) {
-    report.Problem("cannot read the worksheet's records");
+    report.Unreadable("cannot read the worksheet's records");
     return ExitWorksheetFailed;
   }
   WorksheetRecords records = WalkWorksheetRecords(bytes);
   if (!records.Refusal.empty()) {
-    report.Problem(records.Refusal);
+    report.Unreadable(records.Refusal);
     return ExitWorksheetFailed;
   }
   for (const std::string& note : records.Notes) report.Problem(note);
@@ -394,40 +402,10 @@ int ConvertLaterReleaseWorkbook(const Options& options, const FamilyTest& family
   return ExitAllWritten;
 }
 
-// One worksheet as options name it: its graphs written, or its graph table or cells printed.
-int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& settings,
-                        std::ostream& out, std::ostream& err, WorksheetResult& result) {
-  Reporter report(out, err, Wks2PicCommandName, options.Worksheet);
-
-  std::string problem = WorksheetFileProblem(options.Worksheet);
-  if (!problem.empty()) {
-    report.Problem(problem);
-    return ExitWorksheetFailed;
-  }
-  FamilyTest family = FamilyOfFile(options.Worksheet);
-  if (IsLaterReleaseWorkbook(family)) {
-    return ConvertLaterReleaseWorkbook(options, family, report, out);
-  }
-  std::string folder;
-  problem = PrepareOutFolder(options, folder);
-  if (!problem.empty()) {
-    report.Problem(problem);
-    return ExitWorksheetFailed;
-  }
+// The graphs options choose, written from the loaded worksheet; the exit code.
+int WriteGraphs(BatchHost& host, const Options& options, const pc::EmulatorSettings& settings,
+                const std::string& folder, Reporter& report, WorksheetResult& result) {
   std::string displayFolder = DisplayFolder(options);
-
-  BatchHost host;
-  StartBatchRun(host, folder, settings.HeapBytes);
-  WorksheetRecords records;
-  Loaded loaded = LoadForBatch(host, options.Worksheet, report, options.Cells ? &records : nullptr);
-  if (loaded == Loaded::Refused) return ExitWorksheetFailed;
-  bool damaged = loaded == Loaded::Damaged;
-
-  if (options.List || options.Cells) {
-    if (options.List) WriteGraphTable(out, ListGraphs());
-    if (options.Cells) WriteCellsCsv(out, records);
-    return damaged ? ExitWorksheetFailed : ExitAllWritten;
-  }
   bool unknownName = false;
   std::vector<int> entries = ChosenEntries(options, report, unknownName);
   ReportSharedFileNames(entries, report);
@@ -448,10 +426,60 @@ int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& sett
       !WritePngFiles(options, folder, settings.HeapBytes, pngs, report, result.Graphs)) {
     allWritten = false;
   }
+  return allWritten ? ExitAllWritten : ExitGraphFailed;
+}
+
+// The loaded worksheet's graphs written, or its graph table or cells printed.
+int ConvertLoaded(const Options& options, const pc::EmulatorSettings& settings,
+                  const std::string& folder, std::ostream& out, Reporter& report,
+                  WorksheetResult& result) {
+  BatchHost host;
+  StartBatchRun(host, folder, settings.HeapBytes);
+  WorksheetRecords records;
+  Loaded loaded = LoadForBatch(host, options.Worksheet, report, options.Cells ? &records : nullptr);
+  if (loaded == Loaded::Refused) return ExitWorksheetFailed;
+  bool damaged = loaded == Loaded::Damaged;
+  if (options.List || options.Cells) {
+    if (options.List) WriteGraphTable(out, ListGraphs());
+    if (options.Cells) WriteCellsCsv(out, records);
+    return damaged ? ExitWorksheetFailed : ExitAllWritten;
+  }
+  int code = WriteGraphs(host, options, settings, folder, report, result);
   // A damaged sheet still gives its graphs, drawn from what was read, as the interactive
   // command would draw them; the exit code tells the script that the sheet was not whole.
-  if (damaged) return ExitWorksheetFailed;
-  return allWritten ? ExitAllWritten : ExitGraphFailed;
+  return damaged ? ExitWorksheetFailed : code;
+}
+
+// One worksheet as options name it. An output folder made for it and left empty is taken
+// away again: a worksheet that gives no file leaves nothing behind.
+int ConvertOneWorksheet(const Options& options, const pc::EmulatorSettings& settings,
+                        std::ostream& out, std::ostream& err, WorksheetResult& result) {
+  result.Worksheet = options.Worksheet;
+  Reporter report(out, err, Wks2PicCommandName, result);
+  std::string problem = WorksheetFileProblem(options.Worksheet);
+  if (!problem.empty()) {
+    report.Unreadable(problem);
+    return ExitWorksheetFailed;
+  }
+  FamilyTest family = FamilyOfFile(options.Worksheet);
+  if (IsLaterReleaseWorkbook(family)) {
+    return ConvertLaterReleaseWorkbook(options, family, report, out);
+  }
+  std::error_code ec;
+  const bool folderWasThere = options.OutFolder.empty() || fs::exists(options.OutFolder, ec);
+  std::string folder;
+  problem = PrepareOutFolder(options, folder);
+  if (!problem.empty()) {
+    report.Problem(problem);
+    return ExitWorksheetFailed;
+  }
+  int code = ConvertLoaded(options, settings, folder, out, report, result);
+  // The page of a one-worksheet run goes into its folder, so that one stays.
+  const bool pageGoesThere = options.Html && !options.OwnFolder;
+  if (!folderWasThere && !result.Wrote && !pageGoesThere) {
+    fs::remove(options.OutFolder, ec);  // only when empty
+  }
+  return code;
 }
 
 // Writes the run's page once the run is done; a page that cannot be written makes a run that
@@ -460,8 +488,10 @@ int WithRunPage(const Options& options, const std::vector<WorksheetResult>& resu
                 std::ostream& err, std::time_t when) {
   std::string folder = options.OutFolder.empty() ? "." : options.OutFolder;
   std::string path = (fs::path(folder) / RunPageName).string();
-  std::string problem;
-  if (!WriteRunPage(RunRecordOf(results, Wks2PicCommandName, folder, when), path, problem)) {
+  // Where no worksheet wrote anything the folder may not be there yet; the page makes it.
+  std::string problem = MakeOutputFolder(folder);
+  bool written = problem.empty() && WriteRunPage(RunRecordOf(results, folder, when), path, problem);
+  if (!written) {
     err << Wks2PicCommandName << ": " << problem << '\n';
     return code == ExitAllWritten ? ExitGraphFailed : code;
   }
@@ -500,6 +530,7 @@ int ConvertManyWorksheets(const Options& options, const pc::EmulatorSettings& se
   command.Name = Wks2PicCommandName;
   command.ExitAllWritten = ExitAllWritten;
   command.ExitWorksheetFailed = ExitWorksheetFailed;
+  command.ExitOutputFailed = ExitWorksheetFailed;
   command.OutputSuffix = "";  // a folder of its own for each worksheet
   command.Convert = [&options, &settings](const std::string& worksheet, const std::string& folder,
                                           std::ostream& jobOut, std::ostream& jobErr,
@@ -507,6 +538,7 @@ int ConvertManyWorksheets(const Options& options, const pc::EmulatorSettings& se
     Options one = options;
     one.Worksheet = worksheet;
     one.OutFolder = folder;
+    one.OwnFolder = true;
     return ConvertOneWorksheet(one, settings, jobOut, jobErr, result);
   };
   std::time_t when = std::time(nullptr);

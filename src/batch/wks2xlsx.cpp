@@ -38,13 +38,15 @@ int ParseArguments(const std::vector<std::string>& args, Options& options, std::
       "WK4 or .123 workbook gives a sheet for each of its sheets (its graphs are not read).",
       Wks2XlsxCommandName};
   app.add_option("worksheet", options.Worksheets,
-                 "the WKS file; more than one, or a folder (its W?? files): FILE.WKS gives "
+                 "the WKS file; more than one, or a folder (its W?? and 123 files): FILE.WKS gives "
                  "FILE.xlsx, a second FILE.WKS FILE-2.xlsx")
       ->required();
   app.add_option("--out", options.OutFolder,
-                 "folder for the workbooks (made when missing); default: each worksheet's folder");
+                 "folder for the workbooks (made when missing); default: each worksheet's folder")
+      ->type_name("FOLDER");
   AddJobsOption(app, options.Jobs);
-  return ParseCommandLine(app, args, Wks2XlsxVersion, out, err);
+  CommandVoice voice{Wks2XlsxVersion, std::string(WorksheetExitCodes) + InterruptExitCodes};
+  return ParseCommandLine(app, args, voice, out, err);
 }
 
 // The workbook's folder (made when missing), or a message saying why it cannot be.
@@ -64,6 +66,14 @@ std::vector<WorkbookGraph> GraphsOfTheWorksheet(WorksheetResult& result) {
   return graphs;
 }
 
+// A graph that defines some range: the writer skips only those that define none.
+bool DefinesAnyRange(const GraphResult& graph) {
+  for (bool defined : graph.Ranges) {
+    if (defined) return true;
+  }
+  return false;
+}
+
 GraphOutcome OutcomeOf(ChartOutcome outcome) {
   switch (outcome) {
     case ChartOutcome::Written: return GraphOutcome::Written;
@@ -76,13 +86,15 @@ GraphOutcome OutcomeOf(ChartOutcome outcome) {
 // Says what the writer did with each graph and the workbook; true when every graph that
 // has a series is a chart of a complete workbook.
 bool ReportWorkbook(const WorkbookReport& written, const std::string& workbook, Reporter& report,
-                    std::ostream& out, WorksheetResult& result) {
+                    WorksheetResult& result) {
   bool whole = written.Written;
   for (std::size_t i = 0; i < result.Graphs.size(); ++i) {
     GraphResult& graph = result.Graphs[i];
     if (i >= written.Graphs.size()) {
-      graph.Outcome = GraphOutcome::Failed;
-      whole = false;
+      // The writer stopped before it came to the graph: one that defines nothing would have
+      // been skipped, so it is counted so, and only the others failed.
+      graph.Outcome = DefinesAnyRange(graph) ? GraphOutcome::Failed : GraphOutcome::Skipped;
+      whole = whole && graph.Outcome == GraphOutcome::Skipped;
       continue;
     }
     const GraphReport& chart = written.Graphs[i];
@@ -102,25 +114,25 @@ bool ReportWorkbook(const WorkbookReport& written, const std::string& workbook, 
     report.Problem("the workbook " + workbook + " could not be written: " + written.Error);
     return false;
   }
-  out << workbook << '\n';
+  report.WrittenFile(workbook);
   return whole;
 }
 
 // A later release's workbook: its cells from its records, every sheet; its graphs are not
 // read.
-int ConvertLaterRelease(const std::string& worksheet, const std::string& workbook,
-                        std::ostream& out, Reporter& report, WorksheetResult& result) {
+int ConvertLaterRelease(const std::string& worksheet, const std::string& workbook, Reporter& report,
+                        WorksheetResult& result) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(worksheet, bytes)) {
-    report.Problem("cannot read the worksheet's records");
+    report.Unreadable("cannot read the worksheet's records");
     return ExitWorksheetFailed;
   }
   WorkbookReport written = WriteWorkbook(bytes, OutputFolderName(worksheet), {}, workbook);
   if (written.Refused) {
-    report.Problem(written.Error);
+    report.Unreadable(written.Error);
     return ExitWorksheetFailed;
   }
-  bool whole = ReportWorkbook(written, workbook, report, out, result);
+  bool whole = ReportWorkbook(written, workbook, report, result);
   if (!written.RecordProblem.empty()) {
     report.Problem("damaged worksheet: " + written.RecordProblem);
     return ExitWorksheetFailed;
@@ -132,10 +144,11 @@ int ConvertLaterRelease(const std::string& worksheet, const std::string& workboo
 int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
                       const pc::EmulatorSettings& settings, std::ostream& out, std::ostream& err,
                       WorksheetResult& result) {
-  Reporter report(out, err, Wks2XlsxCommandName, worksheet);
+  result.Worksheet = worksheet;
+  Reporter report(out, err, Wks2XlsxCommandName, result);
   std::string problem = WorksheetFileProblem(worksheet);
   if (!problem.empty()) {
-    report.Problem(problem);
+    report.Unreadable(problem);
     return ExitWorksheetFailed;
   }
   if (IsTheWorksheet(workbook, worksheet)) {
@@ -148,7 +161,7 @@ int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
     return ExitGraphFailed;
   }
   if (IsLaterReleaseWorkbook(FamilyOfFile(worksheet))) {
-    return ConvertLaterRelease(worksheet, workbook, out, report, result);
+    return ConvertLaterRelease(worksheet, workbook, report, result);
   }
   std::error_code ec;
   std::string dataFolder = fs::absolute(worksheet, ec).parent_path().string();
@@ -161,7 +174,7 @@ int ConvertToWorkbook(const std::string& worksheet, const std::string& workbook,
   if (loaded == Loaded::Refused) return ExitWorksheetFailed;
   std::vector<WorkbookGraph> graphs = GraphsOfTheWorksheet(result);
   WorkbookReport written = WriteWorkbook(records, OutputFolderName(worksheet), graphs, workbook);
-  bool whole = ReportWorkbook(written, workbook, report, out, result);
+  bool whole = ReportWorkbook(written, workbook, report, result);
   // A damaged sheet still gives the workbook of what was read; the exit code tells the
   // script that the sheet was not whole.
   if (loaded == Loaded::Damaged) return ExitWorksheetFailed;
@@ -175,6 +188,7 @@ BatchCommand Wks2XlsxCommand(const pc::EmulatorSettings& settings) {
   command.Name = Wks2XlsxCommandName;
   command.ExitAllWritten = ExitAllWritten;
   command.ExitWorksheetFailed = ExitWorksheetFailed;
+  command.ExitOutputFailed = ExitGraphFailed;  // a workbook not written
   command.OutputSuffix = WorkbookSuffix;
   command.Convert = [settings](const std::string& worksheet, const std::string& workbook,
                                std::ostream& out, std::ostream& err, WorksheetResult& result) {

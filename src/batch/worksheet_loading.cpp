@@ -70,7 +70,7 @@ Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& rep
                     WorksheetRecords* records) {
   std::string dosPath = DosPathFor(worksheet);
   if (dosPath.empty()) {
-    report.Problem(
+    report.Unreadable(
         "cannot open the worksheet: its path cannot be given to DOS (a \"\\\" in a "
         "name, or longer than 240 characters)");
     return Loaded::Refused;
@@ -80,12 +80,13 @@ Loaded LoadForBatch(BatchHost& host, const std::string& worksheet, Reporter& rep
   if (!outcome.ErrorMessages.empty()) {
     std::string message = Cp437ToUtf8(outcome.ErrorMessages.front());
     // The refusal of a file of another family says all there is to say.
-    report.Problem(LoadWasRefused() ? message : "cannot open the worksheet (" + message + ")");
+    report.Unreadable(LoadWasRefused() ? LoadRefusal
+                                       : "cannot open the worksheet (" + message + ")");
     return Loaded::Refused;
   }
   for (const std::string& note : LoadNotes) report.Problem(note);
   if (outcome.ExitCode != 0) {
-    report.Problem("the program stopped while loading the worksheet");
+    report.Unreadable("the program stopped while loading the worksheet");
     return Loaded::Refused;
   }
   if (LoadProblem == ProblemOutOfMemory) {

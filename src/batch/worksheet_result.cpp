@@ -124,6 +124,10 @@ std::string EncodeResult(const WorksheetResult& result) {
   encoder.Text(result.Worksheet);
   encoder.Text(result.Output);
   encoder.Number(result.ExitCode);
+  encoder.Text(result.Unread);
+  encoder.Number(static_cast<int64_t>(result.Problems.size()));
+  for (const std::string& problem : result.Problems) encoder.Text(problem);
+  encoder.Number(result.Wrote ? 1 : 0);
   encoder.Number(static_cast<int64_t>(result.Graphs.size()));
   for (const GraphResult& graph : result.Graphs) EncodeGraph(graph, encoder);
   encoder.Number(result.FormulasKeptAsValues);
@@ -138,6 +142,12 @@ bool DecodeResult(const std::string& bytes, WorksheetResult& result) {
   decoded.Worksheet = decoder.Text();
   decoded.Output = decoder.Text();
   decoded.ExitCode = static_cast<int>(decoder.Number());
+  decoded.Unread = decoder.Text();
+  std::size_t problems = decoder.Count(sizeof(int64_t));
+  for (std::size_t i = 0; i < problems && decoder.Ok(); ++i) {
+    decoded.Problems.push_back(decoder.Text());
+  }
+  decoded.Wrote = decoder.Number() != 0;
   std::size_t graphs = decoder.Count(SmallestGraphBytes);
   for (std::size_t i = 0; i < graphs && decoder.Ok(); ++i) {
     decoded.Graphs.push_back(DecodeGraph(decoder));

@@ -35,12 +35,15 @@ struct GraphTally {
 };
 
 struct WorksheetResult {
-  std::string Worksheet;            // the Linux path, as given or found in a given folder
-  std::string Output;               // the folder or file its output went to
-  int ExitCode = 0;                 // of this worksheet's conversion
-  std::vector<GraphResult> Graphs;  // in the order of the graph table
-  int FormulasKeptAsValues = 0;     // formulas written as their stored value only
-  std::string Out, Err;             // what the conversion printed
+  std::string Worksheet;              // the Linux path, as given or found in a given folder
+  std::string Output;                 // the folder or file its output went to
+  int ExitCode = 0;                   // of this worksheet's conversion
+  std::string Unread;                 // why the worksheet could not be read; empty: it was
+  std::vector<std::string> Problems;  // what was said of the worksheet (not of its graphs)
+  bool Wrote = false;                 // some file was written for it
+  std::vector<GraphResult> Graphs;    // in the order of the graph table
+  int FormulasKeptAsValues = 0;       // formulas written as their stored value only
+  std::string Out, Err;               // what the conversion printed
 };
 
 // A graph's result from its listing entry, before anything became of it.

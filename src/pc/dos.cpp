@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "pc/dos_path.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "util/unfinished_files.h"
 
 namespace pc {
 
@@ -51,6 +53,7 @@ struct SearchEntry {
   std::string Name;  // 8.3
   uint8_t Attribute = 0;
   uint32_t Size = 0;
+  std::string DiskName;  // as the host spells it
 };
 
 struct DosState {
@@ -61,11 +64,18 @@ struct DosState {
   std::vector<SearchEntry> SearchResults;   // the entries the last find first matched
   std::size_t SearchNext = 0;               // the next of them for find next
   MemoryFile Memory;                        // DosRegisterMemoryFile's file
+  int HostError = 0;                        // errno of the last host call that failed
 };
 
 DosState Dos;
 
 void Fail(int code) { Dos.IOResult = code; }
+
+// A failure of the host's own call: its errno is kept for the messages of the batch commands.
+void FailOnHost(int code) {
+  Dos.HostError = errno;
+  Fail(code);
+}
 
 OpenFile* FileOf(int handle) {
   if (handle < FirstFileHandle || handle >= HandleCount) return nullptr;
@@ -182,6 +192,7 @@ bool FillDtaFromSearch() {
   Dos.Dta.Attribute = entry.Attribute;
   Dos.Dta.Size = entry.Size;
   Dos.Dta.Name = entry.Name;
+  Dos.Dta.DiskName = entry.DiskName.empty() ? entry.Name : entry.DiskName;
   return true;
 }
 
@@ -239,7 +250,7 @@ int DosCreate(const std::string& path) {
   const int fd = ::open(resolved.HostPath.c_str(),
                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, CreatedFileMode);
   if (fd < 0) {
-    Fail(DosAccessDenied);
+    FailOnHost(DosAccessDenied);
     return -1;
   }
   ::fcntl(fd, F_SETFL, 0);
@@ -264,8 +275,12 @@ int DosCreateUnique(const std::string& folder, std::string& path) {
     const int fd = ::open(resolved.HostPath.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, CreatedFileMode);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) break;
+    if (fd < 0) {
+      Dos.HostError = errno;
+      break;
+    }
     path = folder + name;
+    KeepUnfinishedFile(resolved.HostPath);  // a file under a passing name until renamed
     return AdoptDescriptor(fd, true);
   }
   Fail(DosAccessDenied);
@@ -321,7 +336,7 @@ int32_t DosWrite(int handle, const void* buffer, uint32_t count) {
     const ssize_t n = ::write(file->Fd, in + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      Fail(DosWriteFault);  // disk full or a write error: never reported as written
+      FailOnHost(DosWriteFault);  // disk full or a write error: never reported as written
       break;
     }
     done += static_cast<uint32_t>(n);
@@ -373,9 +388,10 @@ bool DosRename(const std::string& from, const std::string& to) {
     return false;
   }
   if (std::rename(source.HostPath.c_str(), target.HostPath.c_str()) != 0) {
-    Fail(DosAccessDenied);
+    FailOnHost(DosAccessDenied);
     return false;
   }
+  ForgetUnfinishedFile(source.HostPath);
   return true;
 }
 
@@ -389,6 +405,7 @@ bool DosDelete(const std::string& path) {
     Fail(DosAccessDenied);
     return false;
   }
+  ForgetUnfinishedFile(resolved.HostPath);
   return true;
 }
 
@@ -444,7 +461,7 @@ bool DosFindFirst(const std::string& pattern, uint8_t attributes) {
   if (directory.HostPath != "/" && (attributes & DosAttrDirectory)) {
     for (const char* dots : {".", ".."}) {
       if (MatchesDosPattern(dots, namePattern)) {
-        Dos.SearchResults.push_back(SearchEntry{dots, DosAttrDirectory, 0});
+        Dos.SearchResults.push_back(SearchEntry{dots, DosAttrDirectory, 0, dots});
       }
     }
   }
@@ -453,6 +470,7 @@ bool DosFindFirst(const std::string& pattern, uint8_t attributes) {
     const std::string hostPath =
         (directory.HostPath == "/" ? "" : directory.HostPath) + "/" + entry.HostName;
     SearchEntry found = EntryFor(entry.Name, hostPath);
+    found.DiskName = entry.HostName;
     if (IsWanted(entry.HostName, hostPath, attributes, found)) Dos.SearchResults.push_back(found);
   }
   return FillDtaFromSearch();
@@ -476,6 +494,18 @@ DosTime DosGetTime() {
 void DosWriteStdout(const std::string& text) { CurrentHost().WriteStdout(text); }
 
 void DosExit(int code) { throw ProgramEnded{code}; }
+
+std::string TakeHostErrorText() {
+  const int error = Dos.HostError;
+  Dos.HostError = 0;
+  return error == 0 ? "" : std::strerror(error);
+}
+
+std::string DosDiskName(const std::string& path) {
+  const ResolvedPath resolved = ResolveDosPath(path, Dos.HostCurrentDirectory);
+  if (resolved.Status != PathStatus::Found) return "";
+  return fs::path(resolved.HostPath).filename().string();
+}
 
 std::string DosPathToHost(const std::string& path) {
   return ResolveDosPath(path, Dos.HostCurrentDirectory).HostPath;

@@ -50,7 +50,8 @@ constexpr uint8_t DosAttrArchive = 0x20;
 struct DiskTransferArea {
   uint8_t Attribute = 0;
   uint32_t Size = 0;
-  std::string Name;  // 8.3, upper case
+  std::string Name;      // 8.3, upper case
+  std::string DiskName;  // the name as the disk holds it, UTF-8 ("." and ".." as they are)
 };
 
 DiskTransferArea& DosGetDta();
@@ -69,6 +70,14 @@ DosTime DosGetTime();  // int 21h AH=2Ch
 void DosWriteStdout(const std::string& text);
 
 [[noreturn]] void DosExit(int code);
+
+// Why the last host call behind a failed DOS service failed ("Permission denied"), or empty;
+// reading it clears it. DOS itself only knows its error codes; the batch commands say more.
+std::string TakeHostErrorText();
+
+// The name of the entry a DOS path names as the disk holds it (UTF-8), or empty when the path
+// names none.
+std::string DosDiskName(const std::string& path);
 
 // The Linux path that a DOS path names (for the batch command and tests).
 std::string DosPathToHost(const std::string& path);

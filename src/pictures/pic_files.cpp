@@ -1,5 +1,9 @@
 // PIC files on the host: reading one whole, and naming and writing the pictures made from it.
 #include "pictures/pic_files.h"
+#include "util/unfinished_files.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -47,9 +51,18 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, code) && !code;
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text) {
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+  errno = 0;
+  KeepUnfinishedFile(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  return static_cast<bool>(out);
+  ForgetUnfinishedFile(path);
+  if (out) return true;
+  error = LastSystemError();
+  return false;
+}
+
+std::string LastSystemError() {
+  return errno != 0 ? std::strerror(errno) : "the file system refused it";
 }

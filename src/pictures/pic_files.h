@@ -18,7 +18,11 @@ bool IsSameFile(const std::string& a, const std::string& b);
 struct PicConversion {
   bool Written = false;  // the picture file was written (whole, or up to the damage)
   std::string Problem;   // empty, or the PIC file's damage, with its byte offset
+  std::string Error;     // why the picture file could not be written ("Permission denied")
 };
 
-// Writes text as the whole of a file; false when that failed.
-bool WriteTextFile(const std::string& path, const std::string& text);
+// Writes text as the whole of a file; false when that failed, with why in error.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
+
+// Why the last failed call that set errno failed ("No such file or directory").
+std::string LastSystemError();

@@ -188,8 +188,9 @@ std::string PaddingProblem(const std::vector<uint8_t>& pic, std::size_t at) {
   return "";
 }
 
-// The problem of a header that is not a PIC file's, or empty.
-std::string HeaderProblem(const std::vector<uint8_t>& pic) {
+}  // namespace
+
+std::string PicHeaderProblem(const std::vector<uint8_t>& pic) {
   for (std::size_t i = 0; i < PicHeader.size(); ++i) {
     if (i >= pic.size()) {
       return "not a PIC file: it ends at offset " + OffsetText(i) + " inside the header";
@@ -201,8 +202,6 @@ std::string HeaderProblem(const std::vector<uint8_t>& pic) {
   }
   return "";
 }
-
-}  // namespace
 
 PicRecordResult ReadPicRecord(const std::vector<uint8_t>& pic, std::size_t& at, PicRecord& record) {
   record = PicRecord{};
@@ -234,7 +233,7 @@ PicRecordResult ReadPicRecord(const std::vector<uint8_t>& pic, std::size_t& at, 
 
 PicRecordList ReadPicRecords(const std::vector<uint8_t>& pic) {
   PicRecordList list;
-  list.Problem = HeaderProblem(pic);
+  list.Problem = PicHeaderProblem(pic);
   if (!list.Problem.empty()) return list;
   std::size_t at = PicHeader.size();
   for (;;) {

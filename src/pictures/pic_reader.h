@@ -69,6 +69,9 @@ struct PicRecordList {
   std::string Problem;             // empty, or what stopped the reading, with its byte offset
 };
 
+// Why the bytes do not begin as a PIC file does ("not a PIC file: ..."), or empty.
+std::string PicHeaderProblem(const std::vector<uint8_t>& pic);
+
 // Reads the records of a PIC file (its whole bytes) after its header, up to its end record,
 // and checks that only padding follows.
 PicRecordList ReadPicRecords(const std::vector<uint8_t>& pic);

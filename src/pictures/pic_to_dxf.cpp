@@ -2,6 +2,8 @@
 // PIC reader gives: layers TEXT and COLOUR_n, polylines, solid hatches and texts.
 #include "pictures/pic_to_dxf.h"
 
+#include <cerrno>
+
 #include <dl_attributes.h>
 #include <dl_dxf.h>
 
@@ -16,6 +18,7 @@
 #include "pictures/pic_reader.h"
 #include "pictures/pic_text_layout.h"
 #include "util/cp437.h"
+#include "util/unfinished_files.h"
 
 namespace {
 
@@ -273,8 +276,14 @@ PicConversion WritePicAsDxf(const std::vector<uint8_t>& pic, const std::string& 
   PicConversion result;
   result.Problem = drawing.Problem;
   DL_Dxf dxf;
+  errno = 0;
+  KeepUnfinishedFile(dxfPath);
   std::unique_ptr<DL_WriterA> dw(dxf.out(dxfPath.c_str(), DL_Codes::AC1015));
-  if (!dw) return result;
+  if (!dw) {
+    result.Error = LastSystemError();
+    ForgetUnfinishedFile(dxfPath);
+    return result;
+  }
   WriteHeaderSection(dxf, *dw, PicPageOf(drawing));
   WriteTablesSection(dxf, *dw, ColoursDrawn(drawing));
   WriteBlocksSection(dxf, *dw);
@@ -282,6 +291,8 @@ PicConversion WritePicAsDxf(const std::vector<uint8_t>& pic, const std::string& 
   WriteObjectsSection(*dw);
   dw->dxfEOF();
   dw->close();
+  ForgetUnfinishedFile(dxfPath);
   result.Written = EndsWithEof(dxfPath);
+  if (!result.Written) result.Error = LastSystemError();
   return result;
 }

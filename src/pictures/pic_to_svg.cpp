@@ -143,7 +143,7 @@ std::string SvgPathFor(const std::string& picPath) { return PicPathWithExtension
 PicConversion WritePicAsSvg(const std::vector<uint8_t>& pic, const std::string& svgPath) {
   PicRenderResult svg = RenderPicToSvg(pic);
   PicConversion result;
-  result.Written = WriteTextFile(svgPath, svg.Svg);
+  result.Written = WriteTextFile(svgPath, svg.Svg, result.Error);
   result.Problem = svg.Problem;
   return result;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "render/draw_graph.h"
 #include "shell/graph_list.h"
@@ -40,11 +41,33 @@ void SetMainMenu() {
   MenuItems = "Retrieve Dir View Pic Exit ";
 }
 
+// What the load passed over, said on the error line once the worksheet is in: the program
+// goes on with what it read.
+void ShowLoadNotes() {
+  for (const std::string& note : LoadNotes) ErrorBox(note);
+}
+
+// The name a typed name without an extension stands for: the 8.3 name with the default
+// extension, unless the disk holds the file under the whole of the longer name.
+std::string WithDefaultExtension(const std::string& name) {
+  std::string shortName = name.substr(0, ShortNameLength) + "." + Settings.DefaultExtension;
+  if (name.size() <= ShortNameLength) return shortName;
+  std::string longName = name + "." + Settings.DefaultExtension;
+  const int handle = pc::DosOpen(Settings.DataDirectory + Settings.PickSubdir + longName);
+  if (handle < 0) {
+    pc::TakeIOResult();  // only a test: the load says what goes wrong
+    return shortName;
+  }
+  pc::DosClose(handle);
+  return longName;
+}
+
 void RunMainCommand(int choice) {
   switch (choice) {
     case RetrieveItem:
       AskWorksheetName();
       ReadWorksheet();
+      if (!IOError) ShowLoadNotes();
       break;
     case DirItem: ChangeDirectory(); break;
     case ViewItem: ViewMarkedGraphs(); break;
@@ -84,8 +107,7 @@ void AskWorksheetName() {
   std::string name = Settings.WorksheetName;
   FilePicker(name, "W??");
   if (LastKey == KeyEsc) return;
-  if (name.find('.') == std::string::npos)
-    name = name.substr(0, ShortNameLength) + "." + Settings.DefaultExtension;
+  if (name.find('.') == std::string::npos) name = WithDefaultExtension(name);
   Settings.WorksheetName = CutText(name);
   Settings.WorksheetPath = CutText(Settings.DataDirectory + Settings.PickSubdir + name);
   ClearPromptLines();

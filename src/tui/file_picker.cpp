@@ -8,6 +8,7 @@
 #include "state/io_error.h"
 #include "state/settings.h"
 #include "tui/console.h"
+#include "tui/disk_names.h"
 #include "tui/keyboard.h"
 #include "tui/line_editor.h"
 #include "util/text_helpers.h"
@@ -32,6 +33,8 @@ constexpr int FirstEntryRow = 8;
 constexpr uint16_t PlainSelectAttr = 0x07;
 
 constexpr int NoneFoundWidth = 15;  // the name prompt starts this far right of the notice
+constexpr int DiskNameColumn = 1;
+constexpr int DiskNameWidth = 78;
 
 struct ListGeometry {
   int Bottom = 0;    // box bottom row
@@ -64,6 +67,37 @@ void DrawList(const std::array<std::string, MaxPickerNames + 1>& names, int n,
   for (int i = top + 1; i <= std::min(top + g.PageSize, n); ++i) DrawEntry(names, i, top);
 }
 
+// The disk name of a name just put into NameTable at position, the later ones moved up.
+void InsertDiskName(const std::string& diskName, int position, int count) {
+  for (int i = count; i > position; --i) {
+    DiskNameTable[static_cast<std::size_t>(i)] = DiskNameTable[static_cast<std::size_t>(i - 1)];
+  }
+  DiskNameTable[static_cast<std::size_t>(position)] = diskName;
+}
+
+bool DiskNameShown = false;  // the menu line holds a disk name of the list
+
+void WriteDiskName(const std::string& disk) {
+  UseNormalAttr();
+  WriteAt(PadText(disk, DiskNameWidth), DiskNameColumn, MenuRow);
+  DiskNameShown = !disk.empty();
+}
+
+// The selected entry's name as the disk holds it, on the menu line while the list is up; the
+// line is only written when a name says more than its 8.3 form, so lists of short names
+// look as they always did.
+void ShowDiskName(const std::array<std::string, MaxPickerNames + 1>* diskNames,
+                  const std::string& name, int s) {
+  if (diskNames == nullptr) return;
+  std::string disk = ScreenDiskName(name, (*diskNames)[static_cast<std::size_t>(s)], DiskNameWidth);
+  if (!disk.empty() || DiskNameShown) WriteDiskName(disk);
+}
+
+// Typing a name after the list: the disk name of an entry no longer chosen goes.
+void HideDiskName() {
+  if (DiskNameShown) WriteDiskName("");
+}
+
 // The subdirectories, then the files matching the mask, into the one sorted table.
 int ScanPickerDirectory(const std::string& pattern, const std::string& mask) {
   int count = 0;
@@ -75,6 +109,7 @@ int ScanPickerDirectory(const std::string& pattern, const std::string& mask) {
 }  // namespace
 
 std::array<std::string, MaxPickerNames + 1> NameTable;
+std::array<std::string, MaxPickerNames + 1> DiskNameTable;
 
 void ScanDirectory(const std::string& pattern, int& count, bool directoriesOnly) {
   IOError = false;
@@ -82,11 +117,17 @@ void ScanDirectory(const std::string& pattern, int& count, bool directoriesOnly)
   bool found = pc::DosFindFirst(pattern, PickerSearchAttributes);
   while (found && count < MaxPickerNames) {
     std::string name = dta.Name;
+    std::string diskName = dta.DiskName;
     if (!directoriesOnly || dta.Attribute == DirectoryOnlyAttribute) {
-      if (directoriesOnly) name += "\\";
+      if (directoriesOnly) {
+        name += "\\";
+        diskName += "\\";
+      }
       name = CutText(name, MaxEntryLength);
       const int p = FindNamePosition(name, 1, count);
+      const int before = count;
       InsertSortedName(name, std::abs(p), count);
+      if (count > before) InsertDiskName(diskName, std::abs(p), count);
     }
     found = pc::DosFindNext();
   }
@@ -117,13 +158,15 @@ void InsertSortedName(const std::string& name, int position, int& count) {
 }
 
 int ListPicker(const std::array<std::string, MaxPickerNames + 1>& names, int n,
-               const std::string& title) {
+               const std::string& title,
+               const std::array<std::string, MaxPickerNames + 1>* diskNames) {
   if (n <= 0) return -1;
   n = std::min(n, MaxPickerNames);
   const ListGeometry g = GeometryFor(n);
   int s = 1;
   int top = 0;
   int previous = 0;  // 0: none drawn selected since the list was drawn
+  DiskNameShown = false;
   DrawList(names, n, title, g, top);
   CursorNormal();
   const uint16_t selected = SelectAttr == HighlightAttr ? PlainSelectAttr : SelectAttr;
@@ -133,6 +176,7 @@ int ListPicker(const std::array<std::string, MaxPickerNames + 1>& names, int n,
       DrawList(names, n, title, g, top);
       previous = 0;
     }
+    ShowDiskName(diskNames, names[static_cast<std::size_t>(s)], s);
     SetTextAttr(HighlightAttr);
     if (previous != 0) DrawEntry(names, previous, top);
     SetTextAttr(selected);
@@ -175,10 +219,13 @@ void FilePicker(std::string& name, const std::string& mask) {
       LastKey = 0;
       break;
     }
-    const int s = ListPicker(NameTable, count, CutText(" " + pattern + "." + mask));
+    const int s = ListPicker(NameTable, count, CutText(" " + pattern + "." + mask), &DiskNameTable);
     text = s > 0 ? NameTable[static_cast<std::size_t>(s)] : std::string();
     // Another key: it stays in LastKey and becomes the first key typed into the name.
-    if (s == -1) break;
+    if (s == -1) {
+      HideDiskName();
+      break;
+    }
     if (text.find('\\') != std::string::npos) {
       Settings.PickSubdir = CutText(Settings.PickSubdir + text);
       continue;

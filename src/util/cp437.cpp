@@ -116,3 +116,25 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
   }
   return length;
 }
+
+std::string Utf8ToCp437(const std::string& text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = Utf8SequenceLength(text, at);
+    if (length == 0) {
+      out += '?';
+      ++at;
+      continue;
+    }
+    // The lead byte's payload bits, then six from each continuation byte.
+    static constexpr unsigned char LeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t ch = static_cast<unsigned char>(text[at]) & LeadMask[length];
+    for (std::size_t i = 1; i < length; ++i) {
+      ch = (ch << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    }
+    int byte = UnicodeToCp437(ch);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+    at += length;
+  }
+  return out;
+}

@@ -16,6 +16,9 @@ std::string Cp437LinesToUtf8(const std::string& text);
 bool HasCrLf(const std::string& text);
 // The byte that shows a Unicode character, or -1 when code page 437 has none.
 int UnicodeToCp437(char32_t ch);
+// UTF-8 text in code page 437, for the screen: a character it has no byte for, and a byte
+// that begins no UTF-8 character, shows as "?".
+std::string Utf8ToCp437(const std::string& text);
 // Appends the UTF-8 encoding of ch.
 void AppendUtf8(std::string& out, char32_t ch);
 // The length of the UTF-8 sequence at text[at], or 0 when none starts there: a continuation

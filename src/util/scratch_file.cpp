@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "util/unfinished_files.h"
+
 namespace {
 
 constexpr mode_t FileMode = 0666;  // before the umask, as a file made by fopen would be
@@ -30,14 +32,18 @@ ScratchFile::ScratchFile(const std::string& path) : path_(path) {
   ::fchmod(fd, FileMode & ~mask);
   ::close(fd);
   name_ = name;
+  KeepUnfinishedFile(name_);  // an interrupted command takes it away
 }
 
 ScratchFile::~ScratchFile() {
-  if (!name_.empty()) std::remove(name_.c_str());
+  if (name_.empty()) return;
+  std::remove(name_.c_str());
+  ForgetUnfinishedFile(name_);
 }
 
 bool ScratchFile::PutInPlace() {
   if (name_.empty() || std::rename(name_.c_str(), path_.c_str()) != 0) return false;
+  ForgetUnfinishedFile(name_);
   name_.clear();
   return true;
 }

@@ -17,6 +17,9 @@ class ByteStream {
   ByteStream(const uint8_t* data, std::size_t size);
   // A file of size bytes, read through source as they are taken.
   ByteStream(Source source, std::size_t size);
+  // Its window may point into its own buffer: never copied.
+  ByteStream(const ByteStream&) = delete;
+  ByteStream& operator=(const ByteStream&) = delete;
 
   std::size_t Left() const { return (filled_ - position_) + unread_; }  // not yet taken
   bool Failed() const { return failed_; }  // the source gave less than the size promised

@@ -8,10 +8,12 @@
 #include <cstring>
 
 #include "gfx/device.h"
+#include "pc/dos.h"
 #include "pc/heap.h"
 #include "state/io_error.h"
 #include "state/settings.h"
 #include "tui/console.h"
+#include "tui/disk_names.h"
 #include "util/text_helpers.h"
 #include "worksheet/graph_def.h"
 
@@ -30,6 +32,7 @@ constexpr int ThousandsDigits = 3;  // dropped from FreeBytesText to show thousa
 constexpr int ThousandsWidth = 4;
 constexpr int PercentWidth = 3;
 constexpr int NameWidth = 12;
+constexpr int DiskNameWidth = 17;  // up to the key indicators
 constexpr int ScreenColumns = 80;
 constexpr uint8_t NumericTypeMask = 0x0F;
 constexpr uint8_t FirstNonNumericType = 4;
@@ -224,11 +227,37 @@ std::string_view FreeThousandsText() {
                                          : std::string_view();
 }
 
+namespace {
+
+// True when the last name of the DOS path begins with the worksheet's name (which the
+// reader keeps to 12 characters), so that the disk's name of the file it names is the
+// worksheet's.
+bool NamesTheWorksheet(const std::string& path, const std::string& name) {
+  if (name.empty()) return false;
+  std::size_t slash = path.find_last_of("\\/:");
+  std::string last = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string upperName = name;
+  UpperCaseText(last);
+  UpperCaseText(upperName);
+  return last.rfind(upperName, 0) == 0;
+}
+
+}  // namespace
+
 void ShowFreeMemoryLine() {
   SetTextAttr(StatusAttr);
   std::string k = PadText(std::string(FreeThousandsText()) + "k", ThousandsWidth);
+  std::string name = PadText(Settings.WorksheetName, NameWidth);
+  if (NamesTheWorksheet(Settings.WorksheetPath, Settings.WorksheetName)) {
+    // A typed name longer than the field is shown as the disk holds it even when it differs
+    // only in case.
+    const bool cut = Settings.WorksheetName.size() >= static_cast<std::size_t>(NameWidth);
+    std::string disk = ScreenDiskName(cut ? "" : Settings.WorksheetName,
+                                      pc::DosDiskName(Settings.WorksheetPath), DiskNameWidth);
+    if (!disk.empty()) name = PadText(disk, std::max(NameWidth, static_cast<int>(disk.size())));
+  }
   std::string line = "      Free:" + PadText(FreePercentText, PercentWidth) + "% [" + k +
-                     "]            [" + PadText(Settings.WorksheetName, NameWidth) + "]";
+                     "]            [" + name + "]";
   WriteAt(PadText(line, ScreenColumns), 0, StatusRow);
   UseNormalAttr();
 }

@@ -110,6 +110,15 @@ std::string RefusalMessage(const FamilyTest& test) {
   return "Not a 1-2-3 worksheet (" + test.Kind + ")";
 }
 
+std::string ScreenRefusalMessage(const FamilyTest& test) {
+  if (test.Kind.empty()) return RefusalMessage(test);
+  std::string message = "Can't read " + test.Kind;
+  // A kind with words in brackets loses them before the line loses its end.
+  std::size_t bracket = message.find(" (");
+  if (message.size() > ScreenRefusalLength && bracket != std::string::npos) message.resize(bracket);
+  return message;
+}
+
 std::string VersionWordText(uint16_t version) {
   char text[8];
   std::snprintf(text, sizeof text, "%04Xh", version);

@@ -36,10 +36,15 @@ constexpr std::size_t FamilyTestBytes = 6;
 // the file is that short).
 FamilyTest TellFileFamily(const uint8_t* bytes, std::size_t count);
 
-// "Not a 1-2-3 worksheet (a KIND)": the refusal of a family the reader does not read, at
-// most 70 characters so that the error line holds it; "Not a worksheet" for a file that
-// begins with the first record of no family.
+// "Not a 1-2-3 worksheet (a KIND)": the refusal of a family the reader does not read, as
+// the batch commands say it; "Not a worksheet" for a file that begins with the first record
+// of no family.
 std::string RefusalMessage(const FamilyTest& test);
+
+// "Can't read a KIND": the same refusal as the error line shows it, at most
+// ScreenRefusalLength characters, so that the line holds it whole with its Esc hint.
+constexpr std::size_t ScreenRefusalLength = 45;
+std::string ScreenRefusalMessage(const FamilyTest& test);
 
 // "1234h": a version word as messages name it.
 std::string VersionWordText(uint16_t version);

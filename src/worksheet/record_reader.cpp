@@ -25,6 +25,7 @@
 uint8_t LoadCounter = 0;
 std::string LoadProblem;
 std::vector<std::string> LoadNotes;
+std::string LoadRefusal;
 
 namespace {
 
@@ -188,7 +189,10 @@ void ReadGraphDef(GraphDef& g, std::span<const uint8_t> body) {
 class ProgramReader : public RecordVisitor {
  public:
   void Family(const FamilyTest& family) override {
-    if (!family.Read) return;
+    if (!family.Read) {
+      screenRefusal_ = ScreenRefusalMessage(family);
+      return;
+    }
     ForgetPreviousWorksheet();
     ShowLoading();
     SetTextAttr(StatusAttr);
@@ -245,6 +249,8 @@ class ProgramReader : public RecordVisitor {
   }
 
   const std::string& Refusal() const { return refusal_; }  // empty when the file was read
+  // The refusal as the error line shows it, short enough to stand there whole.
+  const std::string& ScreenRefusal() const { return screenRefusal_; }
 
  private:
   // A named graph starts from CurrentGraph's settings, as the file's current graph leaves
@@ -268,6 +274,7 @@ class ProgramReader : public RecordVisitor {
   }
 
   std::string refusal_;
+  std::string screenRefusal_;
 };
 
 bool OpenWorksheetFile(int& handle) {
@@ -304,6 +311,7 @@ void ResetRecordReader() {
   LoadCounter = 0;
   LoadProblem.clear();
   LoadNotes.clear();
+  LoadRefusal.clear();
   ForgetNotANumberCells();
 }
 
@@ -323,6 +331,7 @@ void ReadWorksheet() {
   if (LastKey == EscKey) return;
   LoadProblem.clear();
   LoadNotes.clear();
+  LoadRefusal.clear();
   int handle = -1;
   if (!OpenWorksheetFile(handle)) {
     NoteProblem(ProblemOpenFailed);
@@ -338,7 +347,8 @@ void ReadWorksheet() {
   pc::DosClose(handle);
   if (!program.Refusal().empty()) {
     pc::TakeIOResult();
-    RefuseWorksheet(program.Refusal());
+    LoadRefusal = program.Refusal();
+    RefuseWorksheet(program.ScreenRefusal());
     return;
   }
   CheckIO();

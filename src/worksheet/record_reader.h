@@ -10,6 +10,7 @@
 extern uint8_t LoadCounter;      // records modulo 16, kept from one load to the next
 extern std::string LoadProblem;  // why the last load stopped short of its EOF record, or empty
 extern std::vector<std::string> LoadNotes;  // what the last load passed over, each said once
+extern std::string LoadRefusal;             // why the last load refused its file's family, or empty
 
 // LoadCounter 0, no LoadProblem and no LoadNotes, as at program start (tests).
 void ResetRecordReader();

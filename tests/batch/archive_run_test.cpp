@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "batch/wks2pic.h"
+#include "support/refused_families.h"
 #include "support/test_paths.h"
 #include "support/wks2pic_run.h"
 #include "support/wks_builder.h"
@@ -68,23 +70,26 @@ TEST(ArchiveRun, GoodWorksheetsAreWrittenAndEveryOneIsNamedAndCounted) {
     EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed) << "the worst of the worksheets";
     EXPECT_EQ(run.Out, out + "/NORTH/MAIN.PIC\n" + out + "/NORTH/TREND.PIC\n" + out +
                            "/SOUTH/MAIN.PIC\n" + out + "/SOUTH/TREND.PIC\n");
-    EXPECT_EQ(run.Err, "wks2pic: " + dir + "/NORTH.WKS: graph EMPTY: Define x-y ranges (" + out +
-                           "/NORTH/EMPTY.PIC not written)\n"
-                           "wks2pic: " +
-                           dir +
-                           "/MISSING.WKS: cannot open the worksheet: no such file\n"
-                           "wks2pic: " +
-                           dir +
-                           "/CUT.WKS: damaged worksheet: the file ends inside a record\n"
-                           "wks2pic: " +
-                           dir +
-                           "/CUT.WKS: graph MAIN: defines no range; skipped\n"
-                           "wks2pic: " +
-                           dir + "/SOUTH.WKS: graph EMPTY: Define x-y ranges (" + out +
-                           "/SOUTH/EMPTY.PIC not written)\n"
-                           "4 worksheets, 6 graphs: 4 written, 2 refused, 0 failed\n");
+    EXPECT_EQ(run.Err,
+              "wks2pic: " + dir + "/NORTH.WKS: graph EMPTY: Define x-y ranges (" + out +
+                  "/NORTH/EMPTY.PIC not written)\n"
+                  "wks2pic: " +
+                  dir +
+                  "/MISSING.WKS: cannot open the worksheet: no such file\n"
+                  "wks2pic: " +
+                  dir +
+                  "/CUT.WKS: damaged worksheet: the file ends inside a record\n"
+                  "wks2pic: " +
+                  dir +
+                  "/CUT.WKS: graph MAIN: defines no range; skipped\n"
+                  "wks2pic: " +
+                  dir + "/SOUTH.WKS: graph EMPTY: Define x-y ranges (" + out +
+                  "/SOUTH/EMPTY.PIC not written)\n"
+                  "4 worksheets (1 could not be read), 6 graphs: 4 written, 2 refused, 0 failed\n");
     std::map<std::string, std::string> files = FilesUnder(out);
     EXPECT_EQ(files.size(), 4u) << "refused and skipped graphs write no file";
+    EXPECT_FALSE(fs::exists(out + "/CUT")) << "a worksheet that gives no file leaves no folder";
+    EXPECT_FALSE(fs::exists(out + "/MISSING"));
     EXPECT_NE(files["NORTH/MAIN.PIC"], files["SOUTH/MAIN.PIC"]);
     if (firstFiles.empty()) {
       firstFiles = files;
@@ -115,9 +120,11 @@ TEST(ArchiveRun, AFolderStandsForItsWorksheetsAsThePickerListsThem) {
   std::string empty = ScratchDirectory("batch/archive_empty_folder");
   run = RunCommand({empty});
   EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
-  EXPECT_EQ(run.Err, "wks2pic: " + empty +
-                         ": cannot open the worksheet: it is a folder without *.W?? files\n"
-                         "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n");
+  EXPECT_EQ(run.Err,
+            "wks2pic: " + empty +
+                ": cannot open the worksheet: it is a folder without *.W?? or *.123 files\n"
+                "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, "
+                "0 failed\n");
   EXPECT_EQ(RunCommand({dir, "--list"}).ExitCode, batch::ExitUsage);
 }
 
@@ -169,6 +176,7 @@ batch::BatchCommand FileCommand() {
     if (fs::path(worksheet).stem() == "CRASH") ::_exit(3);
     std::ofstream(output) << worksheet;
     out << output << '\n';
+    result.Wrote = true;
     err << "tofile: " << worksheet << ": a note\n";
     batch::GraphResult chart;
     chart.Name = "MAIN";
@@ -267,3 +275,71 @@ TEST(ArchiveRun, AResultCutShortOrPaddedIsNoResult) {
 }
 
 }  // namespace
+
+TEST(ArchiveRun, TheRunGoesInTheOrderOfTheDiskNames) {
+  struct TestCase {
+    std::string Before, After;
+  };
+  // Byte order of the UTF-8 names, ASCII letters without regard to case.
+  const TestCase cases[] = {
+      {"CATALOG.WKS", "pcsig1988-CURFIT1A.wks"},
+      {"pcsig1988-CURFIT1A.wks", "PRNTMENU.WKS"},
+      {"a.wks", "B.WKS"},
+      {"B.WKS", "b.wks"},  // the same but for case: one order every time
+      {"z.wks", "\xc3\xa4.wks"},
+      {"ab.wks", "abc.wks"},
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Before + " < " + c.After);
+    EXPECT_TRUE(batch::DiskOrderLess(c.Before, c.After));
+    EXPECT_FALSE(batch::DiskOrderLess(c.After, c.Before));
+  }
+
+  std::string dir = ScratchDirectory("batch/archive_disk_order");
+  for (const char* name : {"PRNTMENU.WKS", "pcsig1988-CURFIT1A.wks", "CATALOG.WKS"}) {
+    ASSERT_TRUE(SmallSheet(1).WriteTo(dir + "/" + name));
+  }
+  RunResult run = RunCommand({dir, "--out", dir + "/out"});
+  std::size_t catalog = run.Out.find("/CATALOG/MAIN.PIC");
+  std::size_t curfit = run.Out.find("/pcsig1988-CURFIT1A/MAIN.PIC");
+  std::size_t menu = run.Out.find("/PRNTMENU/MAIN.PIC");
+  ASSERT_NE(catalog, std::string::npos) << run.Out;
+  EXPECT_LT(catalog, curfit);
+  EXPECT_LT(curfit, menu);
+}
+
+TEST(ArchiveRun, OnlyAWorksheetThatWritesTakesItsName) {
+  std::string dir = ScratchDirectory("batch/archive_names_taken");
+  for (const RefusedFamily& family : RefusedFamilies()) {
+    std::string file = family.File;
+    if (file != "BOOK.WB1" && file != "BOOK.123") continue;
+    WksBuilder start = family.Start;
+    ASSERT_TRUE(start.Number("A1", 1).Eof().WriteTo(dir + "/crlfq9" + file.substr(4)));
+  }
+  ASSERT_TRUE(SmallSheet(1).WriteTo(dir + "/crlfq9.wks"));
+  WksBuilder nothing;
+  nothing.Bof().Number("A1", 1).Eof();
+  ASSERT_TRUE(nothing.WriteTo(dir + "/crlfq9.wk1"));
+  ASSERT_TRUE(SmallSheet(2).WriteTo(dir + "/crlfq9.wq1"));
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("-j ") + jobs);
+    std::string out = dir + "/out" + jobs;
+    RunResult run = RunCommand({dir, "--out", out, "-j", jobs});
+    // .123 first, then .wb1, .wk1, .wks, .wq1; the two that write take crlfq9 and crlfq9-2.
+    EXPECT_NE(run.Err.find("crlfq9.123: Not a 1-2-3 worksheet (a 1-2-3 97 or later workbook)"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_EQ(run.Out, out + "/crlfq9/MAIN.PIC\n" + out + "/crlfq9/TREND.PIC\n" + out +
+                           "/crlfq9-2/MAIN.PIC\n" + out + "/crlfq9-2/TREND.PIC\n");
+    EXPECT_NE(run.Err.find("\n5 worksheets (2 could not be read), 6 graphs: 4 written, "
+                           "2 refused, 0 failed\n"),
+              std::string::npos)
+        << run.Err;
+    std::vector<std::string> folders;
+    for (const auto& item : fs::directory_iterator(out)) {
+      folders.push_back(item.path().filename().string());
+    }
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"crlfq9", "crlfq9-2"}));
+  }
+}

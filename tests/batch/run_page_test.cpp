@@ -36,13 +36,16 @@ PageGraph Written(const std::string& name, const std::string& folder) {
 RunRecord SampleRun() {
   RunRecord run;
   run.When = ChristmasNight;
-  run.Worksheets = 3;
-  run.Written = 2;
-  run.Refused = 1;
+  run.Counts.Worksheets = 3;
+  run.Counts.Unread = 1;
+  run.Counts.Written = 2;
+  run.Counts.Refused = 1;
   PageWorksheet sales;
   sales.Path = "examples/SALES.WKS";
   sales.Folder = "SALES";
   sales.Workbook = "SALES/SALES.xlsx";
+  sales.Notes = {"Quattro Pro graph settings are not read"};
+  sales.GraphsWritten = 1;
   sales.Graphs.push_back(Written("MAIN", "SALES"));
   PageGraph refused;
   refused.Name = "EMPTY";
@@ -59,13 +62,12 @@ RunRecord SampleRun() {
   PageWorksheet odd;
   odd.Path = "odd/<b>&\"q\" 'x'.WKS";
   odd.Folder = "a b#c?d:e";
+  odd.GraphsWritten = 1;
   odd.Graphs.push_back(Written("<i>&\"'", "a b#c?d:e"));
   run.Sheets.push_back(odd);
 
-  PageWorksheet broken;
-  broken.Path = "BROKEN.WKS";
-  broken.Error = "cannot open the worksheet (*** Disk Error ***)";
-  run.Sheets.push_back(broken);
+  run.WithoutFiles.push_back(
+      {"BROKEN.WKS", "could not be read: cannot open the worksheet (*** Disk Error ***)"});
   return run;
 }
 
@@ -86,16 +88,28 @@ void MakeFilesOf(const RunRecord& run, const fs::path& folder) {
 TEST(RunPage, CountsTimeAndSectionsInTheOrderOfTheRun) {
   std::string html = batch::RunPageHtml(SampleRun());
   EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html lang=\"en\">", 0), 0u);
-  EXPECT_NE(html.find("<p>3 worksheets, 3 graphs: 2 written, 1 refused, 0 failed; ran "
+  EXPECT_NE(html.find("<p>3 worksheets (1 could not be read), 3 graphs: 2 written, 1 refused, "
+                      "0 failed; ran "
                       "<time datetime=\"2026-12-25T23:40:00Z\">2026-12-25 23:40:00 UTC</time></p>"),
             std::string::npos)
       << html;
-  std::size_t sales = html.find("<h2>examples/SALES.WKS</h2>");
-  std::size_t odd = html.find("<h2>odd/");
-  std::size_t broken = html.find("<h2>BROKEN.WKS</h2>");
-  ASSERT_NE(sales, std::string::npos);
+  // The contents first, each worksheet with a section linked to it, then the sections, then
+  // the one table of worksheets that gave no file.
+  std::size_t contents = html.find(
+      "<tr><td><a href=\"#sheet-1\">examples/SALES.WKS</a></td><td>1</td></tr>\n"
+      "<tr><td><a href=\"#sheet-2\">odd/");
+  std::size_t sales = html.find("<section id=\"sheet-1\">\n<h2>examples/SALES.WKS</h2>");
+  std::size_t odd = html.find("<section id=\"sheet-2\">\n<h2>odd/");
+  std::size_t broken = html.find(
+      "<tr><td>BROKEN.WKS</td><td class=\"reason\">could not be read: cannot open the "
+      "worksheet (*** Disk Error ***)</td></tr>");
+  ASSERT_NE(contents, std::string::npos) << html;
+  EXPECT_LT(contents, sales);
   EXPECT_LT(sales, odd);
   EXPECT_LT(odd, broken);
+  EXPECT_EQ(html.find("<h2>BROKEN.WKS</h2>"), std::string::npos);
+  EXPECT_NE(html.find("<p class=\"note\">Quattro Pro graph settings are not read</p>"),
+            std::string::npos);
   EXPECT_NE(html.find("<img src=\"SALES/MAIN.svg\" alt=\"MAIN (Bar)\">"), std::string::npos);
   EXPECT_NE(html.find("<strong>MAIN</strong> Bar; ranges X, A, B<br>"
                       "<a href=\"SALES/MAIN.PIC\">PIC</a> <a href=\"SALES/MAIN.dxf\">DXF</a>"),
@@ -107,8 +121,6 @@ TEST(RunPage, CountsTimeAndSectionsInTheOrderOfTheRun) {
             std::string::npos);
   EXPECT_NE(html.find("<li><strong>NONE</strong> Line: <span class=\"reason\">defines no "
                       "range</span></li>"),
-            std::string::npos);
-  EXPECT_NE(html.find("<p class=\"error\">cannot open the worksheet (*** Disk Error ***)</p>"),
             std::string::npos);
 }
 

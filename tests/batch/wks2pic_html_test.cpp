@@ -104,16 +104,20 @@ TEST(Wks2PicHtml, ManyWorksheetsOnePageInTheOrderOfTheRun) {
   EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
   std::string html = ReadText(dir / "pictures" / "index.html");
   // The page's counts are the run's summary line.
-  std::string summary = "2 worksheets, 3 graphs: 2 written, 1 refused, 0 failed";
+  std::string summary =
+      "2 worksheets (1 could not be read), 3 graphs: 2 written, 1 refused, 0 failed";
   EXPECT_NE(run.Err.find(summary + "\n"), std::string::npos) << run.Err;
   EXPECT_NE(html.find("<p>" + summary + "; ran "), std::string::npos);
+  // The worksheet that could not be read has no section, only its line in the closing table.
   std::size_t bad = html.find(
-      "BAD.WKS</h2>\n<p class=\"error\">Not a 1-2-3 worksheet (a Works "
-      "spreadsheet)</p>");
+      "BAD.WKS</td><td class=\"reason\">could not be read: Not a 1-2-3 worksheet (a Works "
+      "spreadsheet)</td>");
   std::size_t sales = html.find("SALES.WKS</h2>\n<p>Files in <a href=\"SALES/\">SALES</a>");
   EXPECT_NE(bad, std::string::npos) << html;
   EXPECT_NE(sales, std::string::npos) << html;
-  EXPECT_LT(bad, sales);
+  EXPECT_LT(sales, bad);
+  EXPECT_EQ(html.find("BAD.WKS</h2>"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "pictures" / "BAD")) << "no folder for what gave no file";
   EXPECT_NE(html.find("<img src=\"SALES/MAIN.svg\""), std::string::npos);
   ExpectValidPage(dir / "pictures" / "index.html");
 }
@@ -167,6 +171,29 @@ TEST(Wks2PicHtml, APageThatCannotBeWrittenFailsTheRun) {
             std::string::npos)
       << run.Err;
   EXPECT_TRUE(fs::is_directory(dir / "out" / "index.html" / "in_the_way"));
+}
+
+// A worksheet that gives no file leaves no folder it made; with --html the page still goes
+// into its --out folder and names it in the closing table.
+TEST(Wks2PicHtml, AWorksheetThatGivesNoFileHasItsPageAndNoEmptyFolder) {
+  fs::path dir = ScratchDirectory("batch/html_nothing");
+  WksBuilder works;
+  works.Raw(0x00FF, {0x04, 0x04}).Number("A1", 1).Eof();
+  ASSERT_TRUE(works.WriteTo((dir / "BAD.WKS").string()));
+
+  RunResult run = RunCommand({(dir / "BAD.WKS").string(), "--out", (dir / "plain").string()});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
+  EXPECT_FALSE(fs::exists(dir / "plain"));
+
+  run = RunCommand({(dir / "BAD.WKS").string(), "--out", (dir / "paged").string(), "--html"});
+  EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed) << run.Err;
+  std::string html = ReadText(dir / "paged" / "index.html");
+  EXPECT_NE(html.find("BAD.WKS</td><td class=\"reason\">could not be read: Not a 1-2-3 "
+                      "worksheet (a Works spreadsheet)</td>"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(html.find("<table class=\"contents\">"), std::string::npos) << "nothing to list";
+  ExpectValidPage(dir / "paged" / "index.html");
 }
 
 TEST(Wks2PicHtml, ListAndCellsTakeNoPage) {

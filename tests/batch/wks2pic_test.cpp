@@ -317,8 +317,8 @@ TEST(Wks2Pic, WorksheetProblemsAreNamedAndNothingIsWritten) {
       {"MISSING.WKS", {}, ": cannot open the worksheet: no such file\n"},
       {"FOLDER.WKS",
        {},
-       ": cannot open the worksheet: it is a folder without *.W?? files\n"
-       "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n"},
+       ": cannot open the worksheet: it is a folder without *.W?? or *.123 files\n"
+       "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, 0 failed\n"},
       {"PIPE.WKS", {}, ": cannot open the worksheet: not a regular file\n"},
       {"CUT.WKS", {"--list"}, ": damaged worksheet: the file ends inside a record\n"},
       {"WORKS.WKS", {}, ": Not a 1-2-3 worksheet (a Works spreadsheet)\n"},
@@ -353,7 +353,11 @@ TEST(Wks2Pic, CommandLineProblemsAndInformation) {
        "",
        "wks2pic: --graph excludes --list"},
       {{path, "--cells", "--svg"}, batch::ExitUsage, "", "wks2pic: --svg excludes --cells"},
-      {{path, "--bogus"}, batch::ExitUsage, "", "wks2pic: The following argument"},
+      {{path, "--bogus"}, batch::ExitUsage, "", "wks2pic: unknown option --bogus\n"},
+      {{"--bogus"}, batch::ExitUsage, "", "wks2pic: unknown option --bogus\n"},
+      {{path, "--out"}, batch::ExitUsage, "", "wks2pic: --out needs a value (FOLDER)\n"},
+      {{path, "-j", "0"}, batch::ExitUsage, "", "wks2pic: --jobs: wants a whole number"},
+      {{path, "-j", "two"}, batch::ExitUsage, "", "wks2pic: --jobs: wants a whole number"},
   };
   for (const TestCase& c : cases) {
     std::string label;

@@ -118,7 +118,8 @@ TEST(Wks2XlsxFamilies, AFamilyNotReadGivesExit2AndNoWorkbook) {
     EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "wks2xlsx: " + path + ": " + RefusalText(c) + "\n" +
-                           "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n");
+                           "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, "
+                           "0 failed\n");
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{c.File});
   }
 }
@@ -138,7 +139,8 @@ TEST(Wks2XlsxFamilies, AFileThatIsNoWorksheetGivesExit2AndNoFolderNorWorkbook) {
     EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "wks2xlsx: " + path + ": Not a worksheet\n" +
-                           "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n");
+                           "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, "
+                           "0 failed\n");
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{file});
   }
 }

@@ -189,7 +189,7 @@ TEST(Wks2Xlsx, AWorksheetThatCannotBeReadGivesNoWorkbook) {
   };
   const TestCase cases[] = {
       {"MISSING.WKS", ": cannot open the worksheet: no such file\n"},
-      {"FOLDER", ": cannot open the worksheet: it is a folder without *.W?? files\n"},
+      {"FOLDER", ": cannot open the worksheet: it is a folder without *.W?? or *.123 files\n"},
       {"PIPE.WKS", ": cannot open the worksheet: not a regular file\n"},
       {"WORKS.WKS", ": Not a 1-2-3 worksheet (a Works spreadsheet)\n"},
   };
@@ -199,7 +199,8 @@ TEST(Wks2Xlsx, AWorksheetThatCannotBeReadGivesNoWorkbook) {
     EXPECT_EQ(run.ExitCode, batch::ExitWorksheetFailed);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "wks2xlsx: " + dir + "/" + c.File + c.Err +
-                           "1 worksheet, 0 graphs: 0 written, 0 refused, 0 failed\n");
+                           "1 worksheet (1 could not be read), 0 graphs: 0 written, 0 refused, "
+                           "0 failed\n");
     EXPECT_EQ(FilesUnder(dir), (std::set<std::string>{"FOLDER", "PIPE.WKS", "WORKS.WKS"}));
   }
 }
@@ -286,8 +287,9 @@ TEST(Wks2Xlsx, AWorkbookNeverReplacesTheWorksheetNorFollowsALinkOutside) {
   std::ofstream(dir + "/A FILE") << "not a folder";
   run = RunXlsx({dir + "/SALES.WKS", "--out", dir + "/A FILE"});
   EXPECT_EQ(run.ExitCode, batch::ExitGraphFailed) << "the workbook cannot be written";
-  EXPECT_NE(run.Err.find("cannot use " + dir + "/A FILE as the output folder"), std::string::npos)
-      << run.Err;
+  EXPECT_EQ(run.Err, "wks2xlsx: cannot use " + dir +
+                         "/A FILE as the output folder: Not a directory; nothing written\n")
+      << "said once for the run";
 }
 
 TEST(Wks2Xlsx, CommandLineProblemsAndInformation) {
@@ -303,8 +305,11 @@ TEST(Wks2Xlsx, CommandLineProblemsAndInformation) {
       {{dir + "/SALES.WKS", "-j", "0"},
        batch::ExitUsage,
        "",
-       "wks2xlsx: --jobs: Value 0 not in range"},
-      {{dir + "/SALES.WKS", "--svg"}, batch::ExitUsage, "", "wks2xlsx: The following argument"},
+       "wks2xlsx: --jobs: wants a whole number of worksheets, at least 1, not \"0\"\n"},
+      {{dir + "/SALES.WKS", "-j", "1.5"}, batch::ExitUsage, "", "wks2xlsx: --jobs: wants a whole"},
+      {{dir + "/SALES.WKS", "--svg"}, batch::ExitUsage, "", "wks2xlsx: unknown option --svg\n"},
+      {{"--svg"}, batch::ExitUsage, "", "wks2xlsx: unknown option --svg\n"},
+      {{dir + "/SALES.WKS", "--out"}, batch::ExitUsage, "", "wks2xlsx: --out needs a value"},
       {{"--help"}, batch::ExitAllWritten, "Writes each WKS worksheet as an XLSX workbook", ""},
       {{"--version"}, batch::ExitAllWritten, "wks2xlsx 1.00 (PLOTGEN)\n", ""},
   };

@@ -129,12 +129,19 @@ TEST_F(MainMenuRun, TypedNamesGetTheDefaultExtensionAndAreCutToEightLetters) {
     const char* Typed;
     const char* FileName;  // as written to the data directory
     const char* Loaded;    // WorksheetName afterwards
+    const char* Shown;     // in the status line
   };
+  // A long name the disk holds is taken whole, with or without its extension, in any case,
+  // and the status line names it as the disk does, cut where it does not fit.
   const TestCase cases[] = {
-      {"sales", "SALES.WKS", "SALES.WKS"},
-      {"sales.wk1", "SALES.WK1", "SALES.WK1"},
-      {"quarterlyq", "QUARTERL.WKS", "QUARTERL.WKS"},
-      {" sa les ", "SALES.WKS", "SALES.WKS"},
+      {"sales", "SALES.WKS", "SALES.WKS", "[SALES.WKS   ]"},
+      {"sales.wk1", "SALES.WK1", "SALES.WK1", "[SALES.WK1   ]"},
+      {"quarterlyq", "QUARTERL.WKS", "QUARTERL.WKS", "[QUARTERL.WKS]"},
+      {" sa les ", "SALES.WKS", "SALES.WKS", "[SALES.WKS   ]"},
+      {"pcsig1760-sample", "pcsig1760-sample.wks", "PCSIG1760-SA", "[pcsig1760-sample\xc2\xbb]"},
+      {"PCSIG1760-Sample.Wks", "pcsig1760-sample.wks", "PCSIG1760-SA",
+       "[pcsig1760-sample\xc2\xbb]"},
+      {"quarterly.wk1", "quarterly.wk1", "QUARTERLY.WK", "[quarterly.wk1]"},
   };
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.Typed);
@@ -146,9 +153,24 @@ TEST_F(MainMenuRun, TypedNamesGetTheDefaultExtensionAndAreCutToEightLetters) {
     EXPECT_EQ(RunToExit(), 0);
     EXPECT_EQ(Settings.WorksheetName, c.Loaded);
     EXPECT_EQ(NamedGraphCount, 2);
-    EXPECT_NE(LastLines()[24].find(std::string("[") + c.Loaded), std::string::npos)
-        << LastLines()[24];
+    EXPECT_NE(LastLines()[24].find(c.Shown), std::string::npos) << LastLines()[24];
   }
+}
+
+TEST_F(MainMenuRun, ThePickerNamesTheSelectedFileAsTheDiskHoldsIt) {
+  Write(SheetWithNamedGraphs(2), "pcsig1760-sample.wks");
+  Write(SheetWithNamedGraphs(3), "SALES.WKS");
+  Keys(" ");
+  Keys("r");
+  constexpr uint8_t End = 0x4F;
+  Key(End);         // to SALES.WKS, the last entry, a name the disk holds as it is
+  Key(scan::Left);  // back to PCSIG1~1.WKS, and on to load it
+  Keys("\r");
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_TRUE(EverShown("PCSIG1~1.WKS"));
+  EXPECT_TRUE(EverShown("\xe2\x96\x8cpcsig1760-sample.wks "));  // on the menu line
+  EXPECT_EQ(NamedGraphCount, 2);
+  EXPECT_NE(LastLines()[24].find("[pcsig1760-sample"), std::string::npos) << LastLines()[24];
 }
 
 TEST_F(MainMenuRun, AMissingWorksheetShowsDiskErrorAndKeepsTheLoadedOne) {
@@ -177,7 +199,7 @@ TEST_F(MainMenuRun, AWorksSpreadsheetIsRefusedAndADamagedSheetGivesWhatWasRead) 
   Retrieve("works");
   Keys("\x1b");
   EXPECT_EQ(RunToExit(), 0);
-  EXPECT_TRUE(EverShown("*** Not a 1-2-3 worksheet (a Works spreadsheet) ***"));
+  EXPECT_TRUE(EverShown("*** Can't read a Works spreadsheet ***, Press [ESC] to Continue"));
   EXPECT_EQ(NamedGraphCount, 3) << "the loaded worksheet stays";
 
   SetUp();
@@ -205,8 +227,10 @@ TEST_F(MainMenuRun, AWorkbookOfALaterReleaseIsRefusedAndTheLoadedWorksheetStays)
   Retrieve("book.wb3");
   Keys("\x1b");
   EXPECT_EQ(RunToExit(), 0);
-  EXPECT_TRUE(EverShown("*** Not a 1-2-3 worksheet (a 1-2-3 release 3 workbook) ***"));
-  EXPECT_TRUE(EverShown("*** Not a 1-2-3 worksheet (a Quattro Pro for Windows notebook) ***"));
+  // The error line holds the refusal whole, its Esc hint included.
+  EXPECT_TRUE(EverShown("*** Can't read a 1-2-3 release 3 workbook ***, Press [ESC] to Continue"));
+  EXPECT_TRUE(
+      EverShown("*** Can't read a Quattro Pro for Windows notebook ***, Press [ESC] to Continue"));
   EXPECT_EQ(NamedGraphCount, 3) << "the loaded worksheet stays";
   EXPECT_NE(LastLines()[10].find("G1"), std::string::npos);
 }
@@ -266,3 +290,15 @@ TEST_F(MainMenuRun, ViewWithoutAGraphicsAdapterSaysSoAndPicStillWorks) {
 }
 
 }  // namespace
+
+TEST_F(MainMenuRun, WhatALoadPassedOverIsSaidOnTheErrorLine) {
+  WksBuilder sheet;
+  sheet.Bof(0x0499).Number("A1", 1).Eof();
+  Write(sheet, "ODD.WKS");
+  Keys(" ");
+  Retrieve("odd");
+  Keys("\x1b");
+  EXPECT_EQ(RunToExit(), 0);
+  EXPECT_TRUE(EverShown("*** unknown version word 0499h in the first record"));
+  EXPECT_NE(LastLines()[24].find("[ODD.WKS"), std::string::npos) << "the worksheet is loaded";
+}

@@ -54,3 +54,21 @@ TEST(Utf8SequenceLength, WholeSequencesOnly) {
     EXPECT_EQ(Utf8SequenceLength(c.Text, 0), c.Length) << testing::PrintToString(c.Text);
   }
 }
+
+TEST(Utf8ToCp437, TheScreenShowsWhatCodePage437Has) {
+  struct TestCase {
+    std::string Utf8, Cp437;
+  };
+  const TestCase cases[] = {
+      {"plain.wks", "plain.wks"},
+      {"\xc3\xa4rger.wks", "\x84rger.wks"},  // ä
+      {"\xe2\x94\x80", "\xc4"},              // a box line
+      {"\xe6\x97\xa5.wks", "?.wks"},         // none in the code page
+      {"\xff\xc3", "??"},                    // no UTF-8 at all
+      {"\xf0\x9f\x98\x80x", "?x"},           // four bytes, one character
+  };
+  for (const TestCase& c : cases) {
+    SCOPED_TRACE(c.Utf8);
+    EXPECT_EQ(Utf8ToCp437(c.Utf8), c.Cp437);
+  }
+}

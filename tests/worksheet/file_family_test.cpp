@@ -99,7 +99,7 @@ TEST(FileFamilyTest, OnlyTheFirstSixBytesCount) {
 }
 
 TEST(FileFamilyTest, EveryRefusalFitsTheErrorLine) {
-  constexpr std::size_t ErrorLineChars = 70;
+  constexpr std::size_t ErrorLineChars = 78;  // the error line, from column 1
   const std::vector<uint8_t> starts[] = {
       WorksheetStart(0x8006),
       WorksheetStart(0x1001),
@@ -117,8 +117,9 @@ TEST(FileFamilyTest, EveryRefusalFitsTheErrorLine) {
     std::string message = RefusalMessage(test);
     SCOPED_TRACE(message);
     EXPECT_FALSE(test.Read);
-    EXPECT_LE(message.size(), ErrorLineChars);
     EXPECT_EQ(message, "Not a 1-2-3 worksheet (" + test.Kind + ")");
+    std::string line = "*** " + ScreenRefusalMessage(test) + " ***, Press [ESC] to Continue";
+    EXPECT_LE(line.size(), ErrorLineChars) << line << ": the error line holds it whole";
   }
   EXPECT_EQ(RefusalMessage(TellFileFamily(WorkbookStart(0x1000).data(), FamilyTestBytes)),
             "Not a 1-2-3 worksheet (a 1-2-3 release 3 workbook)");
