@@ -1,5 +1,5 @@
 // One graph definition as a native chart on the cells of the workbook's first sheet.
-#include "workbook/graph_chart.h"
+#include "workbook/lxw_graph_chart.h"
 
 #include <algorithm>
 #include <cstdio>
