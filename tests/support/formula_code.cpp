@@ -1,6 +1,7 @@
 // Writes the formula code of FORMULA records (reverse Polish bytes) for test fixtures.
 #include "support/formula_code.h"
 
+#include "support/little_endian_bytes.h"
 #include "support/wks_builder.h"
 
 uint16_t RelativeWord(int offset) { return static_cast<uint16_t>(0x8000 | (offset & 0x3FFF)); }
@@ -93,7 +94,4 @@ std::vector<uint8_t> FormulaCode::Bytes() const {
   return b;
 }
 
-void FormulaCode::Word(uint16_t w) {
-  bytes_.push_back(static_cast<uint8_t>(w & 0xFF));
-  bytes_.push_back(static_cast<uint8_t>(w >> 8));
-}
+void FormulaCode::Word(uint16_t w) { AppendLittleEndianWord(bytes_, w); }

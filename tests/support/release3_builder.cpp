@@ -2,6 +2,8 @@
 // test fixtures.
 #include "support/release3_builder.h"
 
+#include "support/little_endian_bytes.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -16,10 +18,7 @@ constexpr int BofGroupOffset = 16;
 constexpr int PasswordBytes = 16;
 constexpr int ExponentBias = 16383;
 
-void PutWord(std::vector<uint8_t>& b, uint16_t w) {
-  b.push_back(static_cast<uint8_t>(w & 0xFF));
-  b.push_back(static_cast<uint8_t>(w >> 8));
-}
+void PutWord(std::vector<uint8_t>& b, uint16_t w) { AppendLittleEndianWord(b, w); }
 
 void PutText(std::vector<uint8_t>& b, const std::string& text) {
   b.insert(b.end(), text.begin(), text.end());

@@ -1,6 +1,8 @@
 // Writes small WKS worksheet files record by record, for test fixtures and examples.
 #include "support/wks_builder.h"
 
+#include "support/little_endian_bytes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -33,10 +35,7 @@ constexpr int XDivisionsOffset = 435;
 constexpr int YDivisionsOffset = 436;
 constexpr int RangeBytes = 8;
 
-void PutWord(std::vector<uint8_t>& b, uint16_t w) {
-  b.push_back(static_cast<uint8_t>(w & 0xFF));
-  b.push_back(static_cast<uint8_t>(w >> 8));
-}
+void PutWord(std::vector<uint8_t>& b, uint16_t w) { AppendLittleEndianWord(b, w); }
 
 void PutWordAt(std::vector<uint8_t>& b, int offset, uint16_t w) {
   b[offset] = static_cast<uint8_t>(w & 0xFF);
