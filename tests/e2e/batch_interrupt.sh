@@ -19,18 +19,21 @@ group_alive() {
   return 1
 }
 
-# Worksheets of 2048 rows of 64 columns of numbers, enough work that a signal finds the run
-# under way.
-python3 - "$work/sheets" <<'PY'
+# Worksheets of 2048 rows of 64 columns of numbers, so many that a signal finds the run under
+# way however busy the machine is: one file, and the others hard links to it.
+sheets=200
+python3 - "$work/sheets" "$sheets" <<'PY'
 import os, struct, sys
 os.makedirs(sys.argv[1])
-for n in range(24):
-    with open(os.path.join(sys.argv[1], "FULL%02d.WKS" % n), "wb") as f:
-        f.write(struct.pack("<HHH", 0, 2, 0x0404))
-        for c in range(64):
-            for r in range(2048):
-                f.write(struct.pack("<HHBHHd", 0x0E, 13, 0xFF, c, r, r * 1.5 + c))
-        f.write(struct.pack("<HH", 1, 0))
+first = os.path.join(sys.argv[1], "FULL000.WKS")
+with open(first, "wb") as f:
+    f.write(struct.pack("<HHH", 0, 2, 0x0404))
+    for c in range(64):
+        for r in range(2048):
+            f.write(struct.pack("<HHBHHd", 0x0E, 13, 0xFF, c, r, r * 1.5 + c))
+    f.write(struct.pack("<HH", 1, 0))
+for n in range(1, int(sys.argv[2])):
+    os.link(first, os.path.join(sys.argv[1], "FULL%03d.WKS" % n))
 PY
 
 # Starts the command in a process group of its own, waits until it has said something of its
@@ -64,7 +67,7 @@ check_left() {  # check_left OUT WHAT
   if find "$out" -name '.*' -o -name '*.part' -o -name '*.tmp*' | grep -q .; then
     fail "$what: a temporary file is left: $(find "$out" -name '.*' -o -name '*.tmp*')"
   fi
-  grep -qE "interrupted after [0-9]+ of 24 worksheets$" "$work/stderr" ||
+  grep -qE "interrupted after [0-9]+ of $sheets worksheets$" "$work/stderr" ||
     fail "$what: no line saying how far it came: $(tail -2 "$work/stderr")"
 }
 
