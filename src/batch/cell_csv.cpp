@@ -8,7 +8,7 @@
 
 #include "util/cp437.h"
 #include "util/text_helpers.h"
-#include "worksheet/special_values.h"
+#include "worksheet/error_values.h"
 
 namespace batch {
 

@@ -8,8 +8,8 @@
 
 #include "support/refused_families.h"
 #include "support/wks_builder.h"
+#include "worksheet/error_values.h"
 #include "worksheet/record_reader.h"
-#include "worksheet/special_values.h"
 #include "worksheet/wks_records.h"
 #include "worksheet/worksheet_records.h"
 

@@ -1,4 +1,5 @@
-// The special values of a worksheet's 8-byte doubles: NA, ERR and a string formula's mark.
+// NA, ERR and a string formula's mark: the values of a worksheet's 8-byte doubles that are not
+// numbers.
 #pragma once
 
 #include <cstdint>
