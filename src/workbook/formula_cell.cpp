@@ -4,17 +4,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
+
+#include "worksheet/error_values.h"
 
 namespace {
-
-constexpr uint64_t NotAvailableBits = 0xFFF0000000000000ULL;  // sign 1, exponent 7FFh, fraction 0
-
-bool IsNotAvailable(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits == NotAvailableBits;
-}
 
 lxw_row_t Row(int row) { return static_cast<lxw_row_t>(row); }
 lxw_col_t Column(int column) { return static_cast<lxw_col_t>(column); }
@@ -23,7 +16,7 @@ lxw_col_t Column(int column) { return static_cast<lxw_col_t>(column); }
 
 void WriteErrorCell(SheetXmlWriter& sheet, int row, int column, int style, double value,
                     const std::string* formula) {
-  bool notAvailable = IsNotAvailable(value);
+  bool notAvailable = IsNotAvailableValue(value);
   std::string text = formula != nullptr ? *formula : notAvailable ? "NA()" : "#VALUE!";
   sheet.FormulaText(row, column, style, text, notAvailable ? "#N/A" : "#VALUE!");
 }
@@ -43,7 +36,7 @@ void WriteStoredValue(SheetXmlWriter& sheet, int style, const FormulaRecordCell&
 // The stored value as the comment names it.
 std::string StoredValueText(const FormulaRecordCell& cell) {
   if (cell.StringResult != nullptr) return "\"" + *cell.StringResult + "\"";
-  if (!std::isfinite(cell.StoredValue)) return IsNotAvailable(cell.StoredValue) ? "NA" : "ERR";
+  if (!std::isfinite(cell.StoredValue)) return IsNotAvailableValue(cell.StoredValue) ? "NA" : "ERR";
   char buf[32];
   auto end = std::to_chars(buf, buf + sizeof buf, cell.StoredValue).ptr;
   return std::string(buf, end);

@@ -12,20 +12,11 @@ import sys
 import warnings
 
 import openpyxl
-from openpyxl.comments import Comment
-from openpyxl.comments.comment_sheet import CommentSheet
 
+from openpyxl_cells import kind_and_value
 
-def comments_of_any_author(self):
-    """Comments whose author list is empty (gnumeric writes them so) read as unsigned."""
-    authors = self.authors.author
-    for c in self.commentList:
-        author = authors[c.authorId] if c.authorId < len(authors) else ""
-        yield c.ref, Comment(c.content, author, c.height, c.width)
-
-
-CommentSheet.comments = property(comments_of_any_author)
 warnings.filterwarnings("ignore")  # the other programs' workbooks lack a default style
+
 
 def main():
     path = sys.argv[1]
@@ -37,16 +28,7 @@ def main():
             for cell in row:
                 if cell.value is None:
                     continue
-                value = cell.value
-                if cell.data_type == "e":
-                    kind = "e"
-                elif isinstance(value, bool):
-                    kind = "b"
-                elif isinstance(value, (int, float)):
-                    kind = "n"
-                else:
-                    kind = "s"
-                value = repr(float(value)) if kind == "n" else str(value)
+                kind, value = kind_and_value(cell, dates_as_serials=False)
                 print("%s!%s %s %s" % (sheet.title, cell.coordinate, kind, value.replace("\n", " ")))
 
     if "--formulas" in sys.argv[2:]:
