@@ -2,9 +2,9 @@
 //
 // Every reader of these files agrees on the opcodes and argument counts below. The "pure"
 // statistics leave labels out, as today's plain forms do; the others count them as 0, as
-// the ...A forms do. Functions whose arguments or answers differ from today's equal, or
-// that only the database functions' issue would bring, have no pattern: their formulas
-// keep their values.
+// the ...A forms do. Functions whose arguments or answers differ from today's equal, and
+// the database functions of these files (their criteria are read on one-sheet files only),
+// have no pattern: their formulas keep their values.
 #include "workbook/release3_functions.h"
 
 #include <cctype>
